@@ -1,0 +1,40 @@
+#include "platform/Gbk.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace pf {
+namespace {
+
+std::string convert(std::string_view in, const char* to, const char* from, std::string_view bad) {
+  std::string out;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  out.reserve(in.size() * 2);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char buf[256];
+  while (srcLeft > 0) {
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buf, dst - buf);
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      // EILSEQ or EINVAL: skip one byte of the bad sequence and go on.
+      out.append(bad);
+      ++src;
+      --srcLeft;
+    }
+  }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::string gbkToUtf8(std::string_view gbk) { return convert(gbk, "UTF-8", "CP936", "\xEF\xBF\xBD"); }
+std::string utf8ToGbk(std::string_view utf8) { return convert(utf8, "CP936", "UTF-8", "?"); }
+
+}  // namespace pf

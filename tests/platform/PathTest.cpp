@@ -1,0 +1,56 @@
+#include "platform/Path.h"
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "platform/Gbk.h"
+
+TEST(Gbk, RoundTripsChineseAndSurvivesBadBytes) {
+  std::string utf8 = "柯岚 test";
+  std::string gbk = pf::utf8ToGbk(utf8);
+  EXPECT_EQ(gbk.size(), 4u + 5u);  // two double-byte characters, a blank and four letters
+  EXPECT_EQ(pf::gbkToUtf8(gbk), utf8);
+  // A cut double-byte character does not stop the conversion.
+  EXPECT_EQ(pf::gbkToUtf8(std::string("a\xB0", 2)), "a\xEF\xBF\xBD");
+}
+
+TEST(Path, ProgramFolderMapsCaseInsensitively) {
+  TempProgramDir dir;
+  dir.write("Graphic/NewStyle/mj.bmp", "x");
+  // The game spells the same folders in other cases.
+  EXPECT_EQ(pf::toHost("P:\\graphic\\newstyle\\MJ.BMP"), dir.path() / "Graphic/NewStyle/mj.bmp");
+  EXPECT_TRUE(pf::fileExists("P:\\GRAPHIC\\NewStyle\\mj.bmp"));
+  // Missing components keep their spelling, so files can be created.
+  EXPECT_EQ(pf::toHost("P:\\Save\\1.cmj"), dir.path() / "Save/1.cmj");
+}
+
+TEST(Path, GbkComponentsBecomeUtf8Names) {
+  TempProgramDir dir;
+  dir.write("Graphic/NewStyle/离开.bmp", "x");
+  std::string gamePath = pf::programFolder() + "Graphic\\NewStyle\\" + pf::utf8ToGbk("离开") + ".bmp";
+  EXPECT_TRUE(pf::fileExists(gamePath));
+}
+
+TEST(Path, TextModeWritesCrLfAndBinaryDoesNot) {
+  TempProgramDir dir;
+  std::FILE* f = pf::openFile("P:\\a.txt", "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("one\ntwo\n", f);
+  std::fclose(f);
+  EXPECT_EQ(dir.read("a.txt"), "one\r\ntwo\r\n");
+  f = pf::openFile("P:\\b.bin", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("one\n", f);
+  std::fclose(f);
+  EXPECT_EQ(dir.read("b.bin"), "one\n");
+}
+
+TEST(Path, FolderHelpers) {
+  TempProgramDir dir;
+  EXPECT_FALSE(pf::directoryExists("P:\\Save"));
+  EXPECT_TRUE(pf::createDirectory("P:\\Save"));
+  EXPECT_TRUE(pf::directoryExists("P:\\save"));
+  dir.write("Save/1.cmj", "x");
+  EXPECT_TRUE(pf::deleteFile("P:\\Save\\1.cmj"));
+  EXPECT_FALSE(pf::fileExists("P:\\Save\\1.cmj"));
+}
