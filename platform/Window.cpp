@@ -1,0 +1,73 @@
+#include "platform/Window.h"
+
+#include <utility>
+
+#include "platform/MessageQueue.h"
+
+namespace pf {
+
+Window::Window(std::string titleGbk, WNDPROC proc, int clientWidth, int clientHeight)
+    : title_(std::move(titleGbk)), proc_(proc), width_(clientWidth), height_(clientHeight) {}
+
+Window::~Window() {
+  if (!destroyed_) {
+    // Gone without WM_DESTROY (the process is ending): only the queue forgets it.
+    destroyed_ = true;
+    messageQueue().forgetWindow(this);
+  }
+}
+
+void Window::changed() {
+  if (host_ && !destroyed_) host_->windowChanged(*this);
+}
+
+void Window::setTitle(std::string titleGbk) {
+  title_ = std::move(titleGbk);
+  changed();
+}
+
+void Window::setStyle(WindowStyle s) {
+  style_ = s;
+  changed();
+}
+
+void Window::place(int x, int y) {
+  x_ = x;
+  y_ = y;
+  changed();
+}
+
+void Window::show(bool on) {
+  visible_ = on;
+  if (on) messageQueue().invalidate(this);
+  changed();
+}
+
+LRESULT Window::send(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (destroyed_ || !proc_) return 0;
+  return proc_(this, msg, wParam, lParam);
+}
+
+void Window::destroy() {
+  if (destroyed_) return;
+  send(WM_DESTROY);
+  destroyed_ = true;
+  visible_ = false;
+  messageQueue().forgetWindow(this);
+  if (host_) host_->windowDestroyed(*this);
+}
+
+LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+  switch (msg) {
+    case WM_PAINT:
+      messageQueue().validate(hwnd);
+      return 0;
+    case WM_CLOSE:
+      if (hwnd) hwnd->destroy();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace pf

@@ -1,0 +1,184 @@
+#include "platform/headless/Headless.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pf::headless {
+
+namespace {
+inline bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
+}  // namespace
+
+void MemoryPresenter::present(const uint16_t* pixels, int pitch) {
+  Frame f;
+  f.ticks = clock().ticks();
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      h = (h ^ (row[x] & 0xFF)) * 1099511628211ull;
+      h = (h ^ (row[x] >> 8)) * 1099511628211ull;
+    }
+  }
+  f.hash = h;
+  if (keepPixels_) {
+    f.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+      std::memcpy(&f.pixels[static_cast<size_t>(y) * kScreenWidth], pixels + static_cast<size_t>(y) * pitch,
+                  kScreenWidth * sizeof(uint16_t));
+  }
+  ++count_;
+  if (limit_ > 0 && frames_.size() >= limit_) frames_.erase(frames_.begin());
+  frames_.push_back(std::move(f));
+}
+
+Backend::Backend(uint32_t startTicks) : clock_(startTicks) {
+  setClock(&clock_);
+  setPresenter(&presenter_);
+  messageQueue().clear();
+  messageQueue().setEventSource(this);
+}
+
+Backend::~Backend() {
+  messageQueue().setEventSource(nullptr);
+  messageQueue().clear();
+  setPresenter(nullptr);
+  setClock(nullptr);
+}
+
+void Backend::schedule(uint32_t delayMs, std::function<void(MessageQueue&)> fire) {
+  script_.push_back(Event{clock_.ticks() + delayMs, seq_++, std::move(fire)});
+}
+
+void Backend::mouseMove(int x, int y, uint32_t delayMs) {
+  schedule(delayMs, [this, x, y](MessageQueue& q) { q.pushMouse(window_, WM_MOUSEMOVE, x, y); });
+}
+
+void Backend::mouseDown(int x, int y, bool right, uint32_t delayMs) {
+  schedule(delayMs, [this, x, y, right](MessageQueue& q) {
+    q.pushMouse(window_, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, x, y);
+  });
+}
+
+void Backend::mouseUp(int x, int y, bool right, uint32_t delayMs) {
+  schedule(delayMs, [this, x, y, right](MessageQueue& q) {
+    q.pushMouse(window_, right ? WM_RBUTTONUP : WM_LBUTTONUP, x, y);
+  });
+}
+
+void Backend::click(int x, int y, uint32_t delayMs) {
+  mouseDown(x, y, false, delayMs);
+  mouseUp(x, y, false, delayMs);
+}
+
+void Backend::keyDown(uint32_t vk, uint32_t delayMs, bool ctrl) {
+  schedule(delayMs, [this, vk, ctrl](MessageQueue& q) { q.pushKey(window_, WM_KEYDOWN, vk, ctrl); });
+}
+
+void Backend::keyUp(uint32_t vk, uint32_t delayMs) {
+  schedule(delayMs, [this, vk](MessageQueue& q) { q.pushKey(window_, WM_KEYUP, vk); });
+}
+
+void Backend::chars(const std::string& gbkBytes, uint32_t delayMs) {
+  schedule(delayMs, [this, gbkBytes](MessageQueue& q) {
+    for (unsigned char c : gbkBytes) q.pushChar(window_, c);
+  });
+}
+
+void Backend::close(uint32_t delayMs) {
+  schedule(delayMs, [this](MessageQueue& q) { q.post(window_, WM_CLOSE); });
+}
+
+void Backend::call(std::function<void()> fn, uint32_t delayMs) {
+  schedule(delayMs, [fn = std::move(fn)](MessageQueue&) { fn(); });
+}
+
+void Backend::pump(MessageQueue& q) {
+  uint32_t now = clock_.ticks();
+  // Fire in time order, then in the order scripted; a fired event may script more.
+  for (;;) {
+    auto it = script_.end();
+    for (auto e = script_.begin(); e != script_.end(); ++e) {
+      if (!reached(now, e->at)) continue;
+      if (it == script_.end() || static_cast<int32_t>(e->at - it->at) < 0 || (e->at == it->at && e->seq < it->seq))
+        it = e;
+    }
+    if (it == script_.end()) return;
+    auto fire = std::move(it->fire);
+    script_.erase(it);
+    fire(q);
+  }
+}
+
+void Backend::wait(MessageQueue& q, uint32_t timeoutMs) {
+  uint32_t now = clock_.ticks();
+  bool any = false;
+  uint32_t best = 0;
+  auto consider = [&](uint32_t due) {
+    uint32_t d = reached(now, due) ? 0 : due - now;
+    if (!any || d < best) best = d;
+    any = true;
+  };
+  if (timeoutMs != kWaitForever) consider(now + timeoutMs);
+  for (const auto& e : script_) consider(e.at);
+  if (hasDeadline_) consider(deadline_);
+  if (!any) {
+    // Nothing can ever arrive: end the loop rather than hang.
+    stalled_ = true;
+    q.postQuit(0);
+    return;
+  }
+  clock_.advance(best);
+}
+
+bool Backend::step() {
+  MessageQueue& q = messageQueue();
+  Msg m;
+  if (!q.peek(m, true)) return false;
+  if (m.message == WM_QUIT) {
+    quitTaken_ = true;
+    exitCode_ = static_cast<int>(m.wParam);
+    return true;
+  }
+  q.translate(m);
+  q.dispatch(m);
+  return true;
+}
+
+int Backend::runFor(uint32_t ms) {
+  MessageQueue& q = messageQueue();
+  hasDeadline_ = true;
+  deadline_ = clock_.ticks() + ms;
+  int n = 0;
+  quitTaken_ = false;
+  while (!quitTaken_) {
+    if (step()) {
+      if (!quitTaken_) ++n;
+      continue;
+    }
+    if (reached(clock_.ticks(), deadline_)) break;
+    q.wait();
+  }
+  hasDeadline_ = false;
+  return n;
+}
+
+bool Backend::runUntil(const std::function<bool()>& pred, uint32_t maxMs) {
+  MessageQueue& q = messageQueue();
+  hasDeadline_ = true;
+  deadline_ = clock_.ticks() + maxMs;
+  quitTaken_ = false;
+  bool held = pred();
+  while (!held && !quitTaken_) {
+    if (step()) {
+      held = pred();
+      continue;
+    }
+    if (reached(clock_.ticks(), deadline_)) break;
+    q.wait();
+  }
+  hasDeadline_ = false;
+  return held;
+}
+
+}  // namespace pf::headless

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "platform/Presenter.h"
+
+// The backend without a screen: a fake clock that the queue's waits jump forward, a presenter that
+// keeps the frames in memory, and input given by a script. Minutes of game time run in milliseconds.
+namespace pf::headless {
+
+class MemoryPresenter final : public Presenter {
+ public:
+  struct Frame {
+    uint32_t ticks = 0;             // fake clock when presented
+    uint64_t hash = 0;              // FNV-1a over the 800x600 pixels
+    std::vector<uint16_t> pixels;   // empty unless kept
+  };
+
+  void present(const uint16_t* pixels, int pitch) override;
+
+  size_t count() const { return count_; }
+  // The frames kept (all of them unless a limit is set; the oldest go first).
+  const std::vector<Frame>& frames() const { return frames_; }
+  const Frame* last() const { return frames_.empty() ? nullptr : &frames_.back(); }
+  void setKeepPixels(bool on) { keepPixels_ = on; }
+  void setLimit(size_t n) { limit_ = n; }
+  void reset() {
+    frames_.clear();
+    count_ = 0;
+  }
+
+ private:
+  std::vector<Frame> frames_;
+  size_t count_ = 0;
+  bool keepPixels_ = true;
+  size_t limit_ = 64;
+};
+
+// Installs itself as the clock, the presenter and the queue's event source for its lifetime, and
+// starts from an empty queue. One at a time.
+class Backend final : public EventSource {
+ public:
+  explicit Backend(uint32_t startTicks = 0);
+  ~Backend() override;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  FakeClock& clock() { return clock_; }
+  uint32_t now() const { return const_cast<FakeClock&>(clock_).ticks(); }
+  MemoryPresenter& frames() { return presenter_; }
+
+  // The window scripted input goes to.
+  void setWindow(HWND w) { window_ = w; }
+
+  // Scripted input, delivered delayMs after now (0: at the next pump), in the order given.
+  void mouseMove(int x, int y, uint32_t delayMs = 0);
+  void mouseDown(int x, int y, bool right = false, uint32_t delayMs = 0);
+  void mouseUp(int x, int y, bool right = false, uint32_t delayMs = 0);
+  void click(int x, int y, uint32_t delayMs = 0);  // left down and up
+  void keyDown(uint32_t vk, uint32_t delayMs = 0, bool ctrl = false);
+  void keyUp(uint32_t vk, uint32_t delayMs = 0);
+  void chars(const std::string& gbkBytes, uint32_t delayMs = 0);
+  void close(uint32_t delayMs = 0);  // the caption's close box
+  void call(std::function<void()> fn, uint32_t delayMs = 0);
+
+  // Runs the message loop (take, translate, dispatch) until the fake clock has moved ms forward
+  // or WM_QUIT is taken. Returns the number of messages dispatched.
+  int runFor(uint32_t ms);
+  // Runs until pred() holds after a dispatch or maxMs have passed; true when it held.
+  bool runUntil(const std::function<bool()>& pred, uint32_t maxMs);
+  bool quitTaken() const { return quitTaken_; }
+  int exitCode() const { return exitCode_; }
+  // True when a wait found nothing that could ever come (no timer, no script, no deadline).
+  bool stalled() const { return stalled_; }
+
+  void pump(MessageQueue& q) override;
+  void wait(MessageQueue& q, uint32_t timeoutMs) override;
+
+ private:
+  struct Event {
+    uint32_t at;
+    uint64_t seq;
+    std::function<void(MessageQueue&)> fire;
+  };
+  void schedule(uint32_t delayMs, std::function<void(MessageQueue&)> fire);
+  bool step();  // one message taken and dispatched; false when the queue is empty
+
+  FakeClock clock_;
+  MemoryPresenter presenter_;
+  HWND window_ = nullptr;
+  std::vector<Event> script_;
+  uint64_t seq_ = 0;
+  bool hasDeadline_ = false;
+  uint32_t deadline_ = 0;
+  bool quitTaken_ = false;
+  int exitCode_ = 0;
+  bool stalled_ = false;
+};
+
+}  // namespace pf::headless
