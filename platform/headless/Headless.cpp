@@ -152,6 +152,8 @@ int Backend::runFor(uint32_t ms) {
   int n = 0;
   quitTaken_ = false;
   while (!quitTaken_) {
+    // A handler that slept past the deadline ends the run; what is pending waits for the next.
+    if (static_cast<int32_t>(clock_.ticks() - deadline_) > 0) break;
     if (step()) {
       if (!quitTaken_) ++n;
       continue;
@@ -170,6 +172,7 @@ bool Backend::runUntil(const std::function<bool()>& pred, uint32_t maxMs) {
   quitTaken_ = false;
   bool held = pred();
   while (!held && !quitTaken_) {
+    if (static_cast<int32_t>(clock_.ticks() - deadline_) > 0) break;
     if (step()) {
       held = pred();
       continue;
