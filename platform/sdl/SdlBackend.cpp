@@ -1,0 +1,231 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+
+namespace pf::sdl {
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+  closeWindow();
+  if (cursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor_));
+  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::start(std::string* error) {
+  if (started_) return true;
+  // The game sees no mouse outside its client area and no capture: a release outside never
+  // arrives. A click that activates the window still counts.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  started_ = true;
+  SDL_StartTextInput();  // typed text arrives as WM_CHAR for the whole run
+  return true;
+}
+
+bool SdlBackend::attach(Window& w, std::string* error) {
+  if (!started_ && !start(error)) return false;
+  closeWindow();
+  game_ = &w;
+  title_ = gbkToUtf8(w.title());
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w.clientWidth(),
+                             w.clientHeight(), SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+             !(info.flags & SDL_RENDERER_SOFTWARE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+  }
+  if (!renderer_ || !texture_) {
+    if (error) *error = SDL_GetError();
+    closeWindow();
+    return false;
+  }
+  if (cursor_) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor_));
+  w.setHost(this);
+  windowChanged(w);
+  return true;
+}
+
+void SdlBackend::closeWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (game_ && game_->host() == this) game_->setHost(nullptr);
+  game_ = nullptr;
+}
+
+void SdlBackend::screenSize(int& w, int& h) const {
+  w = kScreenWidth;
+  h = kScreenHeight;
+  if (fullScreen_ || !started_) return;
+  SDL_DisplayMode mode;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
+    w = mode.w;
+    h = mode.h;
+  }
+}
+
+void SdlBackend::applyWindowedPlacement() {
+  if (!window_ || !game_) return;
+  SDL_SetWindowBordered(window_, game_->style() == WindowStyle::Captioned ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(window_, game_->clientWidth(), game_->clientHeight());
+  SDL_SetWindowPosition(window_, game_->x(), game_->y());
+}
+
+bool SdlBackend::setFullScreen(bool on) {
+  if (!window_) return false;
+  if (on == fullScreen_) return true;
+  if (on) {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    fullScreen_ = true;
+  } else {
+    if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
+    fullScreen_ = false;
+    applyWindowedPlacement();
+  }
+  return true;
+}
+
+void SdlBackend::windowChanged(Window& w) {
+  if (&w != game_ || !window_) return;
+  std::string title = gbkToUtf8(w.title());
+  if (title != title_) {
+    title_ = title;
+    SDL_SetWindowTitle(window_, title_.c_str());
+  }
+  if (!fullScreen_) applyWindowedPlacement();
+  bool shown = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
+  if (w.visible() && !shown) SDL_ShowWindow(window_);
+  if (!w.visible() && shown) SDL_HideWindow(window_);
+}
+
+void SdlBackend::windowDestroyed(Window& w) {
+  if (&w == game_) closeWindow();
+}
+
+void SdlBackend::setIcon(const uint8_t* bmp, size_t size) {
+  if (!window_ || !bmp || size == 0) return;
+  SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp, static_cast<int>(size)), 1);
+  if (!s) return;
+  SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 255, 0, 255));
+  SDL_SetWindowIcon(window_, s);
+  SDL_FreeSurface(s);
+}
+
+void SdlBackend::setCursor(const CursorImage& c) {
+  if (c.argb.empty()) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(c.argb.data()), c.width, c.height, 32,
+                                                      c.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_Cursor* cur = SDL_CreateColorCursor(s, c.hotX, c.hotY);
+  SDL_FreeSurface(s);
+  if (!cur) return;
+  if (cursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor_));
+  cursor_ = cur;
+  SDL_SetCursor(cur);
+}
+
+void SdlBackend::pumpEvents(std::vector<InputMessage>& input, WindowSignals& signals) {
+  if (!started_) return;
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    int w = kScreenWidth, h = kScreenHeight;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    translateEvent(e, w, h, input, signals);
+  }
+  if (signals.focusGained) focused_ = true;
+  if (signals.focusLost) focused_ = false;
+}
+
+void SdlBackend::pump(MessageQueue& q) {
+  std::vector<InputMessage> input;
+  WindowSignals signals;
+  pumpEvents(input, signals);
+  HWND hwnd = game_;
+  if (!hwnd || hwnd->destroyed()) return;
+  for (const InputMessage& m : input) {
+    switch (m.msg) {
+      case WM_CHAR: q.pushChar(hwnd, static_cast<uint8_t>(m.wParam)); break;
+      case WM_KEYDOWN:
+      case WM_KEYUP: q.pushKey(hwnd, m.msg, static_cast<uint32_t>(m.wParam), (m.lParam & kKeyCtrlDown) != 0); break;
+      default: q.pushMouse(hwnd, m.msg, pointX(m.lParam), pointY(m.lParam)); break;
+    }
+  }
+  if (signals.invalidate || signals.focusGained) q.invalidate(hwnd);
+  if (signals.close) q.post(hwnd, WM_CLOSE);
+}
+
+void SdlBackend::wait(MessageQueue&, uint32_t timeoutMs) {
+  if (!started_) return;
+  if (timeoutMs == kWaitForever) SDL_WaitEvent(nullptr);
+  else SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs > 0x7FFFFFFF ? 0x7FFFFFFF : timeoutMs));
+}
+
+bool SdlBackend::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+
+void SdlBackend::present(const uint16_t* pixels, int pitch) {
+  if (!renderer_ || !texture_ || !pixels) return;
+  SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 2);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int ow = kScreenWidth, oh = kScreenHeight;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  FrameRect f = fitFrame(ow, oh);
+  SDL_Rect dst{f.x, f.y, f.w, f.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  ++frames_;
+  if (!vsync_) {
+    // Without vsync a flight of thirty frames would be over before it is seen.
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t frame = freq / 60;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresent_ && now - lastPresent_ < frame) {
+      SDL_Delay(static_cast<uint32_t>((frame - (now - lastPresent_)) * 1000 / freq));
+      now = SDL_GetPerformanceCounter();
+    }
+    lastPresent_ = now;
+  }
+  // Keep the window manager answered during long animations; events only queue up.
+  SDL_PumpEvents();
+}
+
+namespace {
+int sdlMessageBox(const MessageBoxCall& call) {
+  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+  if ((call.flags & 0xF0) == kMbIconError) flags = SDL_MESSAGEBOX_ERROR;
+  else if ((call.flags & 0xF0) == kMbIconWarning) flags = SDL_MESSAGEBOX_WARNING;
+  std::string caption = gbkToUtf8(call.caption), text = gbkToUtf8(call.text);
+  if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) != 0)
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  return kIdOk;
+}
+}  // namespace
+
+void installMessageBoxes() { setMessageBoxHandler(sdlMessageBox); }
+
+}  // namespace pf::sdl
