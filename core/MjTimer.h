@@ -1,6 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/Window.h"
+
+// The main window (start-up sets it); the game's timers run on it.
+extern pf::HWND hMainWnd;
+
 // One numbered timer of the main window. Enabling always issues the timer again, so a new
 // interval takes effect at the next Enable(true).
 class CMjTimer {
