@@ -31,7 +31,7 @@ void appendTextAsChars(const char* utf8, std::vector<InputMessage>& out) {
     std::string_view one = s.substr(i, n);
     i += n;
     std::string gbk = utf8ToGbk(one);
-    if (gbk.empty() || (gbk == "?" && one != "?")) continue;
+    if (gbk.empty() || (gbk.find('?') != std::string::npos && one != "?")) continue;
     for (unsigned char b : gbk) out.push_back({WM_CHAR, b, 1});
   }
 }
