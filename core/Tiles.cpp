@@ -18,6 +18,10 @@ bool MjGreater(tagMj a, tagMj b) {
 }
 
 void SortMj(tagMj* mj, int count) {
+  // An array already in order would see no exchange: skip the quadratic pass.
+  int k = 1;
+  while (k < count && !MjGreater(mj[k - 1], mj[k])) k++;
+  if (k >= count) return;
   for (int i = 0; i < count - 1; i++)
     for (int j = i; j < count; j++)
       if (MjGreater(mj[i], mj[j])) SwapMj(mj, i, j);

@@ -1,0 +1,183 @@
+#pragma once
+// Whole hands played on the headless backend: seat 0's simple policy and the invariants that hold
+// after every message.
+#include <cstdint>
+#include <string>
+
+#include "core/Mj.h"
+#include "platform/Random.h"
+
+namespace handtest {
+
+// A generator of the test's own, so that the policy does not disturb the game's.
+struct PolicyRandom {
+  uint64_t state;
+  explicit PolicyRandom(uint64_t seed) : state(seed * 2862933555777941757ull + 3037000493ull) {}
+  uint32_t next(uint32_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>((state >> 33) % n);
+  }
+};
+
+// Seat 0 played simply: every win taken, some claims passed, a random allowed tile discarded.
+// Acts only where a player could: through the buttons' operations and the discard. Returns true
+// when it did something.
+inline bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
+  if (mj.bHandState != 1) return false;
+  CMjPlayer& p = *mj.GetPlayer(0);
+  if (mj.bQuePhase) {
+    mj.OnQueButton(static_cast<int>(rnd.next(3)));
+    return true;
+  }
+  CBitButton* hu = mj.pHuButton;
+  CBitButton* gang = mj.pGangButton;
+  CBitButton* peng = mj.pPengButton;
+  CBitButton* guo = mj.pGuoButton;
+  if (guo->bVisible) {
+    // A released claim button first disables the four, as the table does.
+    bool canHu = hu->bVisible && hu->bEnabled;
+    bool canGang = gang->bVisible && gang->bEnabled;
+    bool canPeng = peng->bVisible && peng->bEnabled;
+    bool canPass = guo->bEnabled;
+    auto release = [&] { hu->bEnabled = gang->bEnabled = peng->bEnabled = guo->bEnabled = 0; };
+    if (p.bGangChoosing) {
+      // Pick one of the candidates by selecting it, as a hover does, then click.
+      int n = p.HandCount();
+      for (int i = 0; i <= n && i < 15; i++)
+        if (p.bCanSelect[i]) {
+          p.mjGangChoice = i == n ? p.mjGot : p.mjHand[i];
+          p.nSelect = i;
+          mj.OnGangButton();
+          return true;
+        }
+      return false;
+    }
+    if (canHu) {
+      release();
+      mj.OnHuButton(0);
+      return true;
+    }
+    if (canGang && rnd.next(3) != 0) {
+      release();
+      mj.OnGangPress();
+      return true;
+    }
+    if (canPeng && rnd.next(2) != 0) {
+      release();
+      mj.ClaimPeng(0);
+      return true;
+    }
+    if (canPass) {
+      release();
+      mj.OnPass(0);
+      return true;
+    }
+    return false;
+  }
+  if (mj.bCanPlay && mj.nCurPlayer == 0) {
+    int n = p.HandCount();
+    int allowed[15], k = 0;
+    for (int i = 0; i <= n && i < 15; i++)
+      if (p.bCanSelect[i] && (i < n || p.bGot)) allowed[k++] = i;
+    if (k == 0) return false;
+    p.nSelect = allowed[rnd.next(k)];
+    mj.HumanDiscard();
+    return true;
+  }
+  return false;
+}
+
+// The invariants of a running game. Tiles that several seats won together (one discard, one
+// robbed kong) are one tile: the checker tells them apart by the message that made the wins.
+class Invariants {
+ public:
+  // Call at the start of every hand.
+  void NewHand() {
+    for (int s = 0; s < 4; s++) wasHu_[s] = 0;
+    humanPending_ = false;
+    for (auto& row : shared_) for (int& c : row) c = 0;
+  }
+
+  // Empty when everything holds; otherwise what broke.
+  std::string Check(CMj& mj) {
+    std::string err;
+    int64_t coins = 0;
+    for (int s = 0; s < 4; s++) coins += mj.GetPlayer(s)->nCoins;
+    if (coins != 40000) err += "coins sum to " + std::to_string(coins) + "; ";
+    if (mj.bHandState == 0) return err;
+
+    // Wins: a seat wins once; new wins on another's tile in one message share the tile.
+    int newShared = 0;
+    tagMj sharedTile{0, 0};
+    for (int s = 0; s < 4; s++) {
+      CMjPlayer& p = *mj.GetPlayer(s);
+      if (wasHu_[s] && !p.bHu) err += "seat " + std::to_string(s) + " lost its win; ";
+      if (!wasHu_[s] && p.bHu && !p.bZiMo && !p.bGangShangHua) {
+        if (newShared > 0 && !(p.mjHu == sharedTile)) err += "winners of one message hold different tiles; ";
+        sharedTile = p.mjHu;
+        newShared++;
+      }
+    }
+    if (newShared > 0 && IsValidMj(sharedTile)) {
+      // The human's 胡 on the tile that computer seats won a message earlier shares it too.
+      int extra = newShared - 1 + (humanPending_ && groupTile_ == sharedTile ? 1 : 0);
+      shared_[sharedTile.suit][sharedTile.rank] += extra;
+      groupTile_ = sharedTile;
+    }
+    humanPending_ = (newShared > 0 || humanPending_) && mj.pHuButton->bVisible && mj.pHuButton->bEnabled &&
+                    mj.bDiscardWon;
+    for (int s = 0; s < 4; s++) wasHu_[s] = mj.GetPlayer(s)->bHu;
+    if (mj.bHandState == 2) return err;
+
+    int count[3][10] = {};
+    int total = 0;
+    auto add = [&](tagMj t, const char* where) {
+      if (!IsValidMj(t)) {
+        err += std::string("bad tile in ") + where + "; ";
+        return;
+      }
+      count[t.suit][t.rank]++;
+      total++;
+    };
+    int from = mj.nMjIndex + 1 < 0 ? 0 : mj.nMjIndex + 1;
+    // During the deal the hands are laid out already; their counts grow as the tiles are taken.
+    bool dealing = mj.nCurPlayer == -1 && !mj.bQuePhase;
+    for (int i = dealing ? 53 : from; i < MJ_WALL_SIZE; i++) add(IndexToMj(mj.bWall[i]), "the wall");
+    for (int s = 0; s < 4; s++) {
+      CMjPlayer& p = *mj.GetPlayer(s);
+      int n = p.nMjCount;
+      if (n < 0 || n > MJ_HAND_MAX) {
+        err += "hand count " + std::to_string(n) + "; ";
+        continue;
+      }
+      int held = dealing ? (s == mj.nDealer ? 14 : 13) : n;
+      for (int i = 0; i < held; i++) add(p.mjHand[i], "a hand");
+      if (!dealing && p.bGot && !p.bHu) add(p.mjGot, "a drawn tile");
+      for (int m = 0; m < p.nMeldCount; m++) {
+        if (p.meld[m].nCount != 3 && p.meld[m].nCount != 4) err += "meld count; ";
+        for (int c = 0; c < p.meld[m].nCount; c++) add(p.meld[m].mj, "a meld");
+      }
+      for (int i = 0; i < p.nOutCount; i++) add(p.mjOut[i], "the discards");
+      if (p.bPlayed) add(p.mjPlay, "a discard in play");
+      if (p.bHu) add(p.mjHu, "a winning tile");
+      if (!p.bHu && !dealing && !mj.bQuePhase) {
+        // A seat still in holds 3n + 1 tiles, one more while it is to play.
+        int tiles = n + 3 * p.nMeldCount + ((p.bGot) ? 1 : 0);
+        if (tiles != 13 && tiles != 14) err += "seat " + std::to_string(s) + " holds " + std::to_string(tiles) + "; ";
+      }
+    }
+    for (int suit = 0; suit < 3; suit++)
+      for (int rank = 1; rank <= 9; rank++)
+        if (count[suit][rank] - shared_[suit][rank] != 4)
+          err += "kind " + std::to_string(rank) + "wtb"[suit] + " counted " + std::to_string(count[suit][rank]) + "; ";
+    return err;
+  }
+
+ private:
+  uint8_t wasHu_[4] = {};
+  bool humanPending_ = false;
+  tagMj groupTile_{0, 0};
+  int shared_[3][10] = {};
+};
+
+}  // namespace handtest

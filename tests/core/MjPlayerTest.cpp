@@ -1,0 +1,2 @@
+#include "core/MjPlayer.h"
+#include <gtest/gtest.h>
