@@ -1,0 +1,428 @@
+#include "core/Mj.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Path.h"
+#include "platform/Profile.h"
+#include "shell/Log.h"
+#include "ui/DxEdit.h"
+#include "ui/DxSound.h"
+#include "ui/Forms.h"
+#include "ui/Midi.h"
+
+std::vector<tagDirServer> DirServers;
+int32_t nDirServerCount = 0;
+
+namespace {
+
+// The maker's site. Only the paths and the query are fixed; the addresses stay built in so that
+// nothing read from a file can choose what a click opens.
+constexpr const char* kSite = "http://www.example.com";
+constexpr const char* kOnlineHost = "mj.example.com";
+// Nothing bounds the server count in the file; a start-up must not stall on a bad one.
+constexpr int kDirServerMax = 64;
+
+struct ButtonSpec {
+  const char* picture;  // a file under the program folder, or a resource name (IDB_...)
+  const char* caption;
+  uint8_t visible;
+  uint8_t enabled;
+};
+
+const ButtonSpec kButtons[MJ_BUTTON_COUNT] = {
+    {"Graphic\\NewStyle\\peng.bmp", "", 0, 0},
+    {"Graphic\\NewStyle\\gang.bmp", "", 0, 0},
+    {"Graphic\\NewStyle\\hu.bmp", "", 0, 0},
+    {"Graphic\\NewStyle\\guo.bmp", "", 0, 0},
+    {"IDB_BUTTON", "出", 0, 1},
+    {"IDB_BUTTON", "OK", 0, 1},
+    {"Graphic\\MainForm\\newgame.bmp", "", 0, 1},
+    {"IDB_BUTTON", "设置", 0, 1},
+    {"IDB_BUTTON", "规则", 0, 1},
+    {"Graphic\\MainForm\\Close.bmp", "", 0, 1},
+    {"IDB_BUTTON", "缩小", 0, 1},
+    {"IDB_BUTTON_QUEDING", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\newstyle\\daoju.bmp", "", 1, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\start.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\MainMenu.bmp", "", 1, 1},
+    {"Graphic\\NewStyle\\send.bmp", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\btn_invite.bmp", "", 0, 0},
+    {"Graphic\\MainForm\\help.bmp", "", 0, 1},
+    {"Graphic\\ti.bmp", "", 0, 1},
+    {"Graphic\\tang.bmp", "", 0, 1},
+    {"Graphic\\piao.bmp", "", 0, 1},
+    {"Graphic\\piaono.bmp", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\设置.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\网站.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\帮助.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\离开.bmp", "", 0, 1},
+    {"Graphic\\dingzhang\\wan.bmp", "", 0, 1},
+    {"Graphic\\dingzhang\\tiao.bmp", "", 0, 1},
+    {"Graphic\\dingzhang\\tong.bmp", "", 0, 1},
+};
+
+// The sixteen timers of the game object: id and interval as made.
+struct TimerSpec {
+  uint32_t id;
+  uint32_t interval;
+  bool running;  // runs for the object's whole life
+};
+
+const TimerSpec kTimers[MJ_TIMER_COUNT] = {
+    {1, 1000, false},  {2, 10000, false}, {3, 1000, false},   {4, 1000, false},
+    {5, 200, false},   {6, 500, true},    {7, 10000, false},  {8, 100, false},
+    {9, 500, false},   {100, 1000, true}, {103, 1000, false}, {104, 1, false},
+    {105, 1, false},   {106, 120000, true}, {107, 20, false}, {108, 100, true},
+};
+
+const char* const kSeatNames[4] = {"玩家", "东家", "北家", "西家"};
+const char* const kDefaultName = "柯岚";
+
+}  // namespace
+
+CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
+  // 2. Field defaults.
+  nShownCountDown = 0;
+  bQuePhase = 0;
+  bDingQue = 1;
+  bZimoJia = 1;
+  hu.SetRefuseQue(bDingQue);
+  nSpeedDelay = 100;
+
+  // 3. The directory servers of the online mode.
+  ReadDirConfig();
+
+  // 4. The display.
+  BuildColorTables();
+  mjDraw.SetGame(this);
+  Log.Trace("DirectX init.\n");
+  bool displayOk = bFullScreen ? mjDraw.InitFullScreen(hwnd) : mjDraw.InitWindowed();
+  if (!displayOk) return;  // the caller deletes the object without writing the settings
+  bDisplayReady = 1;
+
+  // 5.
+  bPresent = 1;
+  bYuYin = 0;
+
+  // 6. The sound.
+  Log.Trace("Direct Sound init.\n");
+  pDxSound = new CDxSound(hwnd);
+
+  // 7. The game's timers; 8. the seats' timer ids.
+  MakeTimers();
+  nGangAnim = 0;
+  std::memset(nGangPay, 0, sizeof(nGangPay));
+  nLinkPage = 0;
+  for (uint32_t seat = 0; seat < 4; ++seat) {
+    player[seat].pFaceTimer->SetID(10 + seat);
+    player[seat].pWaitTimer->SetID(14 + seat);
+    player[seat].pActionTimer->SetID(18 + seat);
+    player[seat].pActionTimer->Enable(false);
+  }
+
+  // 9. The screens.
+  Log.Trace("New Form Start\n");
+  const std::string dir = pf::programFolder();
+  pScoreForm = new CScoreForm(dir + "Graphic\\NewStyle\\ScoreForm\\background.bmp", this);
+  pWelComForm = new CWelComForm(this);
+  pSetForm = new CSetForm(dir + "Graphic\\NewStyle\\OptionForm\\background.bmp", this);
+  pNewGameDlg = new CNewGameDlg(dir + "Graphic\\MessageBox\\background.bmp", this);
+  pInputNameDlg = new CInputNameDlg(this);
+  pItemForm = new CItemForm(dir + "Graphic\\itemwin\\bgrnd.bmp", this);
+  pModeForm = new CModeForm(this);
+  pShowMessageForm = new CShowMessageForm(dir + "Graphic\\ShowMessage\\background.bmp", this);
+  pInfoForm = new CInfoForm(dir + "Graphic\\ShowMessage\\background.bmp", this);
+  Log.Trace("New Form ok.\n");
+
+  // 10. The music object.
+  pMidi = new CMidi(hwnd);
+  bMusic = 0;
+  Log.Trace("New Midi.\n");
+
+  // 11. The wall.
+  for (int i = 0; i < MJ_WALL_SIZE; ++i) bWall[i] = bWallCopy[i] = static_cast<uint8_t>(i);
+
+  // 12. The seats.
+  for (int seat = 0; seat < 4; ++seat) {
+    player[seat].nMjCount = 0;
+    player[seat].nSelect = -1;
+    player[seat].bSex = (seat == 0 || seat == 2) ? 1 : 0;
+  }
+
+  // 13. The wall stacks.
+  std::memset(bStack, 2, sizeof(bStack));
+
+  // 14. Names and voices.
+  for (int seat = 0; seat < 4; ++seat) {
+    std::memset(player[seat].szName, 0, sizeof(player[seat].szName));
+    std::strcpy(player[seat].szName, kSeatNames[seat]);
+  }
+  player[0].bVoice = 0;
+  player[3].bVoice = 0;
+
+  // 15. Turn and rule state.
+  nCurPlayer = 0;
+  bNoDraw = 0;
+  bRain = 1;
+  bBrood = 1;
+  bSound = 1;
+  nDealer = 0;
+  bAnimate = 1;
+  bMusic = 1;
+  nChoosePhase = 0;
+  nHandState = 0;
+  bNetGame = 0;
+  nGameMode = 1;
+  bCapOn = 0;
+  nCap = 5;
+  nBaseStake = 1;
+  bDrawSwitch1 = 1;
+  bDrawSwitch2 = 0;
+
+  // 16. The chat box of the online mode, kept hidden.
+  pChatEdit = new CDxEdit(dir + "Graphic\\input.bmp");
+  pChatEdit->bFocus = 1;
+  pChatEdit->SetPos(256, 563);
+  pChatEdit->crText = 0xFFFFFF;
+  pChatEdit->bVisible = 0;
+
+  // 17. The link labels.
+  links[0].SetLink(265, 572, "奎拉网小游戏下载", std::string(kSite) + "/xiaoyouxi/?zaru");
+  links[1].SetLink(465, 572, "提意见，帮助我们改进 ", std::string(kSite) + "/jianyi/?zaru");
+  nLinkCount = 2;
+
+  // 18. The table's buttons.
+  MakeButtons();
+  Log.Trace("New Button ok.\n");
+
+  // 19. The settings.
+  LoadSet(dir + "SET.ini");
+  pDxSound->SetSoundOn(bSound);
+  Log.Trace("Sound Load Ok.\n");
+
+  // 20. The layout, which places the buttons.
+  mjDraw.SetLink(&buttons);
+  mjDraw.InitLayout();
+  Log.Trace("CMj Ok.\n");
+
+  // 21. The faces.
+  for (uint32_t seat = 0; seat < 4; ++seat) {
+    player[seat].bFace = 0;
+    player[seat].pFaceTimer->SetInterval(4000 + 500 * seat);
+    player[seat].pFaceTimer->Enable(true);
+  }
+
+  // 22. The start logo over the title menu.
+  bLogo = 1;
+  nLogoTicks = 0;
+  pModeForm->Show();
+  Log.Trace("CMj is ok.\n");
+}
+
+CMj::~CMj() {
+  if (bDisplayReady) SaveSet(pf::programFolder() + "SET.ini");
+
+  delete pChatEdit;
+  pChatEdit = nullptr;
+
+  for (CMjTimer*& t : pTimer) {
+    delete t;
+    t = nullptr;
+  }
+  pGangTimer = nullptr;
+
+  // Each global is cleared before its object goes, so nothing reaches a screen being freed.
+  auto drop = [](auto*& global) {
+    auto* p = global;
+    global = nullptr;
+    delete p;
+  };
+  drop(pScoreForm);
+  drop(pWelComForm);
+  drop(pSetForm);
+  drop(pNewGameDlg);
+  drop(pInputNameDlg);
+  drop(pItemForm);
+  drop(pModeForm);
+  drop(pShowMessageForm);
+  drop(pInfoForm);
+  drop(pDxSound);
+
+  delete pMidi;
+  pMidi = nullptr;
+  // The link labels, the win checker, the buttons, the renderer and the players follow as members.
+}
+
+void CMj::ReadDirConfig() {
+  const std::string file = pf::programFolder() + "Dirconfig.ini";
+  int count = pf::Profile::getInt(file, "Public", "ServerNum", 1);
+  if (count < 0) count = 0;
+  if (count > kDirServerMax) count = kDirServerMax;
+  DirServers.clear();
+  for (int n = 0; n < count; ++n) {
+    char section[32];
+    std::snprintf(section, sizeof(section), "DIRSERVER%d", n);
+    tagDirServer s{};
+    pf::Profile::getString(file, section, "host", kOnlineHost, s.szHost, sizeof(s.szHost));
+    pf::Profile::getString(file, section, "name", n == 1 ? "网通服务器" : "电信服务器", s.szName, sizeof(s.szName));
+    s.nPort = pf::Profile::getInt(file, section, "port", 1982);
+    DirServers.push_back(s);
+  }
+  nDirServerCount = static_cast<int32_t>(DirServers.size());
+}
+
+void CMj::MakeTimers() {
+  for (int i = 0; i < MJ_TIMER_COUNT; ++i) {
+    pTimer[i] = new CMjTimer();
+    pTimer[i]->SetID(kTimers[i].id);
+    pTimer[i]->SetInterval(kTimers[i].id == 8 ? static_cast<uint32_t>(nSpeedDelay) : kTimers[i].interval);
+    if (kTimers[i].running) pTimer[i]->Enable(true);
+  }
+  pGangTimer = GetTimer(107);
+}
+
+void CMj::MakeButtons() {
+  const std::string dir = pf::programFolder();
+  for (const ButtonSpec& b : kButtons) {
+    std::string picture = b.picture;
+    if (picture.rfind("IDB_", 0) != 0) picture = dir + picture;
+    buttons.Add(picture, b.caption);
+  }
+  for (int i = 0; i < MJ_BUTTON_COUNT; ++i) {
+    CBitButton* b = buttons.GetButton(i);
+    b->bVisible = kButtons[i].visible;
+    b->bEnabled = kButtons[i].enabled;
+  }
+  pBtnHu = buttons.GetButton(BTN_HU);
+  pBtnGang = buttons.GetButton(BTN_GANG);
+  pBtnPeng = buttons.GetButton(BTN_PENG);
+  pBtnGuo = buttons.GetButton(BTN_GUO);
+  pBtnPlay = buttons.GetButton(BTN_PLAY);
+}
+
+CMjTimer* CMj::GetTimer(uint32_t id) const {
+  for (int i = 0; i < MJ_TIMER_COUNT; ++i)
+    if (kTimers[i].id == id) return pTimer[i];
+  return nullptr;
+}
+
+void CMj::Redraw() {
+  if (!bDisplayReady) return;
+  if (bPresent)
+    mjDraw.Paint(this, bStack);
+  else
+    mjDraw.Draw(this, bStack);
+}
+
+void CMj::SetPlayerName(const char* name) {
+  size_t len = name ? std::strlen(name) : 0;
+  const char* use = (len == 0 || len > 20) ? kDefaultName : name;
+  // The field holds 20 bytes of name and the terminating zero.
+  std::memset(player[0].szName, 0, sizeof(player[0].szName));
+  std::memcpy(player[0].szName, use, std::strlen(use) + 1);
+}
+
+void CMj::SwitchScreenMode() { mjDraw.SwitchScreenMode(); }
+
+int32_t CMj::GetCountDown() const {
+  CMjTimer* t3 = GetTimer(3);
+  CMjTimer* t4 = GetTimer(4);
+  if ((t3 && t3->IsEnabled()) || (t4 && t4->IsEnabled())) return nCountDown;
+  return -1;
+}
+
+// Playing a clip from a file comes with the sound mixer.
+void CMj::PlayWave(const char*, void*, uint32_t) {}
+
+void CMj::StopMusic() {
+  if (pDxSound) pDxSound->StopTinyGameWave();
+}
+
+void CMj::ShowAllHands(uint8_t on) {
+  mjDraw.SetShowHands(on);
+  Redraw();
+}
+
+void CMj::ShowClaimButtons(uint8_t on) {
+  for (int i = BTN_PENG; i <= BTN_GUO; ++i) buttons.GetButton(i)->bVisible = on;
+  if (nGameMode == 4) buttons.GetButton(22)->bVisible = on;
+  if (nGameMode == 2) buttons.GetButton(23)->bVisible = on;
+}
+
+void CMj::ResetTable() {
+  ShowClaimButtons(0);
+  GetTimer(1)->Enable(false);
+  bHumanPlayed = 0;
+  bFirstHu = 0;
+  nCurPlayer = 0;
+  nChoosePhase = 0;
+  buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
+  bNoDraw = 0;
+  nHandState = 1;
+  for (CBitButton* b : {pBtnHu, pBtnGang, pBtnPeng, pBtnGuo}) b->bEnabled = 0;
+  for (int seat = 0; seat < 4; ++seat) {
+    player[seat].Reset();
+    mjDraw.InitDeskCursor(player[seat], seat);
+  }
+  std::memset(bStack, 2, sizeof(bStack));
+  std::memset(nSeen, 0, sizeof(nSeen));
+  std::memset(bHiddenDesk, 0, sizeof(bHiddenDesk));
+  mjDraw.ClearDesk();
+  mjDraw.SetShowHands(0);
+  Redraw();
+}
+
+int32_t CMj::CountActivePlayers() const {
+  int32_t n = 0;
+  for (const CMjPlayer& p : player) n += p.bHu ? 0 : 1;
+  return n;
+}
+
+uint8_t CMj::CanHumanAct() const {
+  if (bQuePhase) return 0;
+  if (nCurPlayer == 0 && bHumanCanPlay && !pBtnGuo->bVisible) return 1;
+  return nHandState != 1 ? 1 : 0;
+}
+
+uint8_t CMj::CanHumanDiscard() const {
+  return nHandState == 1 && nCurPlayer == 0 && bHumanCanPlay && !pBtnGuo->bVisible ? 1 : 0;
+}
+
+void CMj::ClearNetMsg() { std::memset(netMsg, 0, sizeof(netMsg)); }
+
+// The online client is dormant: its messages are built only while an online game runs, and none
+// ever does.
+void CMj::SendNetAction(int) {
+  if (!bNetGame) return;
+}
+
+void CMj::NetDiscard() {
+  if (!bNetGame) return;
+}
+
+void CMj::StartClaimTimer() {
+  CMjTimer* t = GetTimer(8);
+  t->SetInterval(static_cast<uint32_t>(nSpeedDelay));
+  t->Enable(true);
+}
+
+// The steps below are filled by the parts of the game that build them; the timers and the input
+// routing reach them already.
+void CMj::DealStep() {}             // the deal
+void CMj::DiceStep() {}             // the dice
+void CMj::DiscardStep() {}          // the turn
+void CMj::TakeFromWall() {}         // the deal and the turn
+void CMj::AiAction() {}             // the turn
+void CMj::CheckHuAfterDiscard() {}  // the claims
+void CMj::DoPeng() {}               // the claims
+void CMj::HumanDiscard() {}         // the turn
+void CMj::OnPass(int) {}            // the claims
+void CMj::OnGangButton() {}         // the kongs
+void CMj::LoadSet(const std::string&) {}  // the settings file
+void CMj::SaveSet(const std::string&) {}  // the settings file

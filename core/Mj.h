@@ -1,0 +1,212 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Hu.h"
+#include "core/MjPlayer.h"
+#include "core/MjTimer.h"
+#include "core/Tiles.h"
+#include "display/MjDraw.h"
+#include "platform/Window.h"
+#include "ui/BitButton.h"
+#include "ui/DxLinkLabel.h"
+
+class CDxEdit;
+class CMidi;
+
+// A directory server of the online mode, from Dirconfig.ini.
+struct tagDirServer {
+  char szHost[51];
+  char szName[51];
+  int32_t nPort;
+};
+extern std::vector<tagDirServer> DirServers;
+extern int32_t nDirServerCount;
+
+// Button numbers of the table.
+enum {
+  BTN_PENG = 0,
+  BTN_GANG = 1,
+  BTN_HU = 2,
+  BTN_GUO = 3,
+  BTN_PLAY = 4,
+  BTN_EXCHANGE_OK = 11,
+  BTN_ITEM = 13,
+  BTN_MAINMENU = 16,
+  BTN_SETTINGS = 27,
+  BTN_LEAVE = 30,
+  BTN_QUE_WAN = 31,
+  MJ_BUTTON_COUNT = 34,
+};
+
+constexpr int MJ_TIMER_COUNT = 16;
+constexpr int MJ_LINK_MAX = 10;
+
+// The game: one object, built at start-up with the main window and deleted when the window goes.
+// It owns the players, the renderer, the buttons, the win checker, the link labels, the sound,
+// the timers and the screens, and holds the wall, the turn state and the rules.
+class CMj {
+ public:
+  explicit CMj(pf::HWND hwnd);
+  ~CMj();
+  CMj(const CMj&) = delete;
+  CMj& operator=(const CMj&) = delete;
+
+  // False when the display could not be set up: the object is then only fit to be deleted.
+  bool IsReady() const { return bDisplayReady != 0; }
+
+  void Redraw();
+
+  // Rules and options.
+  void SetBrood(uint8_t on) { bBrood = on; }
+  void SetRain(uint8_t on) { bRain = on; }
+  void SetSound(uint8_t on) { bSound = on; }
+  void SetAnimate(uint8_t on) { bAnimate = on; }
+  uint8_t GetBrood() const { return bBrood; }
+  uint8_t GetRain() const { return bRain; }
+  uint8_t GetAnimate() const { return bAnimate; }
+  void SetPlayerName(const char* name);
+  void SwitchScreenMode();
+  int32_t GetCountDown() const;
+  void PlayWave(const char* path, void* module, uint32_t flags);
+  void SetMusicOn() { bMusic = 1; }
+  uint8_t IsMusicOn() const { return bMusic; }
+  void StopMusic();
+  CMjPlayer* GetPlayer(int seat) { return seat >= 0 && seat < 4 ? &player[seat] : nullptr; }
+  int32_t GetCurrentPlayer() const { return nCurPlayer; }
+  void ShowAllHands(uint8_t on);
+  void ShowClaimButtons(uint8_t on);
+  void ResetTable();
+  uint8_t IsNetGame() const { return bNetGame; }
+  void OnHandDone() {}
+  void OnGameLoaded() {}
+  int32_t CountActivePlayers() const;
+  uint8_t CanHumanAct() const;
+  uint8_t CanHumanDiscard() const;
+  void ClearNetMsg();
+  void SendNetAction(int action);
+  void NetDiscard();
+
+  // Timers.
+  void SetTimerMode(uint8_t mode);
+  void OnTimer(uint32_t id);
+  CMjTimer* GetTimer(uint32_t id) const;
+  // Arms timer 8 with the speed delay in force, so a change of speed counts from the next discard.
+  void StartClaimTimer();
+
+  // Input (client coordinates of the 800x600 screen).
+  uint8_t OnMouseDown(int x, int y, uint8_t right, int flag);
+  void OnMouseMove(int x, int y);
+  void OnLButtonUp(int x, int y);
+  void OnKeyDown(uint16_t& key);
+  void OnKeyUp(uint16_t& key);
+  void OnChar(uint8_t ch);
+
+  // The hand flow, the claims, the items, settlement, settings and saves: each is filled by the
+  // part of the game that builds it; the timers and input already call them.
+  void DealStep();              // the deal
+  void DiceStep();              // the dice
+  void DiscardStep();           // the turn: a discard reaches the desk
+  void TakeFromWall();          // the deal: one tile off the wall
+  void AiAction();              // the turn: a computer seat acts
+  void CheckHuAfterDiscard();   // the claims on a discard
+  void DoPeng();                // the claims: a computer seat's pung
+  void HumanDiscard();          // the turn: the human discards the selected tile
+  void OnPass(int seat);        // the claims: a pass
+  void OnGangButton();          // the kongs: the human's kong button
+  void LoadSet(const std::string& path);   // the settings file
+  void SaveSet(const std::string& path);   // the settings file
+  void ClaimPeng(int seat);                // the claims
+  void OnHuButton(int seat);               // the turn and the claims
+  void SaveGame();                         // the save files
+  void OnQueButton(int suit);              // the deal: the human's void suit
+  void ConfirmExchange();                  // the items: the 换牌 exchange
+  void MarkExchangeTile(int x, int y);     // the items: marking a tile for 换牌
+  void HoverChanged();                     // the table input: the raised tile, the kong choice
+  void OpenWebPage(const char* path);      // the maker's pages
+
+  // Fields, in the order the game keeps them.
+  CMjPlayer player[4];
+  CMjDraw mjDraw;
+  uint8_t bWall[MJ_WALL_SIZE];
+  uint8_t bWallCopy[MJ_WALL_SIZE];
+  uint8_t bStack[54];
+  int32_t nLastStack = 0;
+  CBitButtonArray buttons;
+  CBitButton* pBtnHu = nullptr;
+  CBitButton* pBtnGang = nullptr;
+  CBitButton* pBtnPeng = nullptr;
+  CBitButton* pBtnGuo = nullptr;
+  CBitButton* pBtnPlay = nullptr;
+  tagMj mjLastPlay{0, 0};
+  int32_t nCurPlayer = 0;
+  int32_t nDealer = 0;
+  int32_t nDrawIndex = -1;
+  int32_t nWallStart = 0;
+  uint8_t bHumanCanPlay = 0;
+  uint8_t bHumanPlayed = 0;
+  uint8_t bBrood = 1;
+  uint8_t bRain = 1;
+  uint8_t bSound = 1;
+  uint8_t bNoDraw = 0;
+  tagMj mjDrawn{0, 0};
+  uint8_t bAnimate = 1;
+  uint8_t bWonOnDiscard = 0;
+  int32_t nDiscardWinner = 0;
+  int32_t nDiscarder = 0;
+  int32_t nDie1 = 1, nDie2 = 1;
+  uint8_t bFirstHu = 0;
+  int32_t nDealingSeat = 0;
+  uint32_t nSeen[3][10] = {};
+  uint8_t nTimerMode = 0;
+  CMjTimer* pTimer[MJ_TIMER_COUNT] = {};
+  int32_t nCountDown = 0;
+  int32_t nPengSeat = 0;
+  int32_t nLinkPage = 0;
+  int32_t nMouseX = 0, nMouseY = 0;
+  uint8_t bPresent = 1;
+  CMidi* pMidi = nullptr;
+  uint8_t bMusic = 1;
+  uint8_t bRobDone = 0, bRobPending = 0;
+  CHu hu;
+  int32_t nHandDealer = 0;
+  uint8_t bHiddenDesk[20][20] = {};
+  uint8_t nChoosePhase = 0;
+  uint8_t nHandState = 0;
+  uint8_t bBlink = 0;
+  CDxEdit* pChatEdit = nullptr;
+  CDxLinkLabel links[MJ_LINK_MAX];
+  int32_t nLinkCount = 0;
+  uint8_t bDrawSwitch1 = 1, bDrawSwitch2 = 0;
+  int32_t nGameMode = 1;
+  uint8_t bYuYin = 0;
+  uint8_t bCapOn = 0;
+  int32_t nCap = 5;
+  int32_t nBaseStake = 1;
+  int32_t nShownCountDown = 0;
+  int32_t nSpeedDelay = 100;
+  int32_t nCaretPhase = 0;
+  CMjTimer* pGangTimer = nullptr;
+  int32_t nGangAnim = 0;         // ticks of the kong payment shown
+  int32_t nGangPay[4] = {};      // the payment shown
+  uint8_t bZimoJia = 1;
+  uint8_t bDingQue = 1;
+  uint8_t bQuePhase = 0;
+  uint8_t netMsg[129] = {};
+  uint8_t bNetGame = 0;
+  uint8_t bLogo = 1;
+  int32_t nLogoTicks = 0;
+
+ private:
+  void ReadDirConfig();
+  void MakeTimers();
+  void MakeButtons();
+  void StepFace(int seat);
+  void StepMenu();
+
+  pf::HWND hWnd;
+  uint8_t bDisplayReady = 0;
+};
+
+extern CMj* pMj;

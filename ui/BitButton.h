@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// A picture button: a strip of five frames (normal, hovered, pressed, two unused), a caption
+// drawn on it, visible and enabled flags, and a tooltip shown while hovered.
+class CBitButton {
+ public:
+  explicit CBitButton(const std::string& picture);
+  ~CBitButton() = default;
+  CBitButton(const CBitButton&) = delete;
+  CBitButton& operator=(const CBitButton&) = delete;
+
+  void SetPos(int x, int y);
+  void SetCaption(const std::string& text) { strCaption = text; }
+  void Draw();
+  bool MouseDown(int x, int y);
+  bool MouseMove(int x, int y);
+  bool MouseUp(int x, int y);
+
+  std::string strPicture;  // path of the strip (or the name of a resource bitmap)
+  int nWidth = 0, nHeight = 0;  // the strip's size, known once the picture is loaded
+  int32_t nX = 0, nY = 0;
+  uint8_t bHover = 0;
+  uint8_t bPressed = 0;
+  std::string strCaption;
+  uint8_t bEnabled = 1;
+  uint8_t bVisible = 1;
+  std::string strTip;
+};
+
+// Up to 50 buttons, owned; mouse results are button indices, -1 for none.
+class CBitButtonArray {
+ public:
+  static constexpr int kMax = 50;
+
+  CBitButtonArray() = default;
+  ~CBitButtonArray();
+  CBitButtonArray(const CBitButtonArray&) = delete;
+  CBitButtonArray& operator=(const CBitButtonArray&) = delete;
+
+  // False when the array is full.
+  bool Add(const std::string& picture, const std::string& caption);
+  void SetPos(int index, int x, int y);
+  CBitButton* GetButton(int index) const;
+  int GetCount() const { return nCount; }
+  void Draw();
+  int MouseDown(int x, int y);
+  int MouseMove(int x, int y);
+  int MouseUp(int x, int y);
+
+ private:
+  int nCount = 0;
+  CBitButton* pButton[kMax] = {};
+};

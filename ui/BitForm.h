@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ui/BitButton.h"
+
+class CMj;
+
+// The scene byte: which screen is open. 0 the table, 1 score sheet, 2 settings, 6 save slots,
+// 7 new-game confirmation, 8 name and opponent choice, 9 item window, 11 title menu.
+extern uint8_t nCurrentScene;
+// While 1 the message overlay is drawn last and takes every mouse event.
+extern uint8_t bShowMessage;
+
+// The base of the program-drawn screens. The destructor is not virtual: each screen is deleted
+// through its own class.
+class CBitForm {
+ public:
+  CBitForm() = default;
+  CBitForm(const std::string& picture, CMj* owner);
+  ~CBitForm() = default;
+  CBitForm(const CBitForm&) = delete;
+  CBitForm& operator=(const CBitForm&) = delete;
+
+  virtual void Draw();
+  virtual void Hide();
+  virtual void SetPos(int x, int y);
+  virtual void Reserved() {}
+  virtual void Show() = 0;
+  virtual int MouseDown(int x, int y) = 0;
+  virtual int MouseMove(int x, int y) = 0;
+  virtual int MouseUp(int x, int y) = 0;
+
+  std::string strBackground;  // the background picture's path; empty for none
+  int nBackWidth = 0, nBackHeight = 0;
+  int32_t nX = 0, nY = 0;
+  int32_t nSavedX = 0, nSavedY = 0;
+  CBitButtonArray buttons;
+  CMj* pOwner = nullptr;
+  uint8_t bDragging = 0;
+  int32_t nPressX = 0, nPressY = 0;
+};
