@@ -128,10 +128,15 @@ std::string clean(std::string_view s) {
   return out;
 }
 
+// The value with one pair of surrounding quotes removed.
 std::optional<std::string> lookup(std::string_view file, std::string_view section, std::string_view key) {
   std::string contents;
   if (!readFile(file, contents)) return std::nullopt;
-  return Profile::find(contents, section, key);
+  std::optional<std::string> value = Profile::find(contents, section, key);
+  if (value && value->size() >= 2 && (value->front() == '"' || value->front() == '\'') &&
+      value->back() == value->front())
+    *value = value->substr(1, value->size() - 2);
+  return value;
 }
 
 }  // namespace
@@ -205,11 +210,7 @@ int Profile::getInt(std::string_view file, std::string_view section, std::string
 std::string Profile::getString(std::string_view file, std::string_view section, std::string_view key,
                                std::string_view def) {
   std::optional<std::string> value = lookup(file, section, key);
-  if (!value) return std::string(def);
-  std::string& v = *value;
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
-  return v;
+  return value ? *value : std::string(def);
 }
 
 size_t Profile::getString(std::string_view file, std::string_view section, std::string_view key,

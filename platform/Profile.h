@@ -16,9 +16,9 @@ namespace pf {
 // values are trimmed. A missing file reads as empty.
 class Profile {
  public:
-  // The value as written: signed decimal, or hexadecimal after "0x", read up to the first byte that
-  // is not a digit; a value that does not start with a number gives 0. A missing key or an empty
-  // value gives `def`. Negative numbers come back negative.
+  // The value (quotes removed as for strings) as written: signed decimal, or hexadecimal after
+  // "0x", read up to the first byte that is not a digit; a value that does not start with a number
+  // gives 0. A missing key or an empty value gives `def`. Negative numbers come back negative.
   static int getInt(std::string_view file, std::string_view section, std::string_view key, int def);
 
   // The value with one pair of surrounding quotes removed, or `def` when the key is missing.

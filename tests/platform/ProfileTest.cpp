@@ -33,6 +33,7 @@ TEST(Profile, ReadsIntegers) {
       {"hexadecimal", "[A]\r\nk=0x1F\r\n", "A", "k", 31},
       {"digits up to the first other byte", "[A]\r\nk=12abc\r\n", "A", "k", 12},
       {"no number gives 0", "[A]\r\nk=abc\r\n", "A", "k", 0},
+      {"quotes removed", "[A]\r\nk=\"-3\"\r\n", "A", "k", -3},
       {"empty value gives the default", "[A]\r\nk=\r\n", "A", "k", 77},
       {"missing key", "[A]\r\nother=1\r\n", "A", "k", 77},
       {"missing section", "[B]\r\nk=1\r\n", "A", "k", 77},
