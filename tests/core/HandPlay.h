@@ -23,16 +23,16 @@ struct PolicyRandom {
 // Acts only where a player could: through the buttons' operations and the discard. Returns true
 // when it did something.
 inline bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
-  if (mj.bHandState != 1) return false;
+  if (mj.nHandState != 1) return false;
   CMjPlayer& p = *mj.GetPlayer(0);
   if (mj.bQuePhase) {
     mj.OnQueButton(static_cast<int>(rnd.next(3)));
     return true;
   }
-  CBitButton* hu = mj.pHuButton;
-  CBitButton* gang = mj.pGangButton;
-  CBitButton* peng = mj.pPengButton;
-  CBitButton* guo = mj.pGuoButton;
+  CBitButton* hu = mj.pBtnHu;
+  CBitButton* gang = mj.pBtnGang;
+  CBitButton* peng = mj.pBtnPeng;
+  CBitButton* guo = mj.pBtnGuo;
   if (guo->bVisible) {
     // A released claim button first disables the four, as the table does.
     bool canHu = hu->bVisible && hu->bEnabled;
@@ -59,7 +59,7 @@ inline bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
     }
     if (canGang && rnd.next(3) != 0) {
       release();
-      mj.OnGangPress();
+      mj.OnGangButton();
       return true;
     }
     if (canPeng && rnd.next(2) != 0) {
@@ -74,7 +74,7 @@ inline bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
     }
     return false;
   }
-  if (mj.bCanPlay && mj.nCurPlayer == 0) {
+  if (mj.bHumanCanPlay && mj.nCurPlayer == 0) {
     int n = p.HandCount();
     int allowed[15], k = 0;
     for (int i = 0; i <= n && i < 15; i++)
@@ -85,6 +85,31 @@ inline bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
     return true;
   }
   return false;
+}
+
+// The table in a line per seat, for a failure's message.
+inline std::string Describe(CMj& mj) {
+  auto tile = [](tagMj t) {
+    std::string s;
+    s += static_cast<char>('0' + t.rank);
+    s += t.suit >= 0 && t.suit <= 2 ? "wtb"[t.suit] : '?';
+    return s;
+  };
+  std::string out = "turn " + std::to_string(mj.nCurPlayer) + " draw " + std::to_string(mj.nDrawIndex) +
+                    " state " + std::to_string(mj.nHandState) + " last " + tile(mj.mjLastPlay) + " discarder " +
+                    std::to_string(mj.nDiscarder) + " won-on-discard " + std::to_string(mj.bWonOnDiscard) + "\n";
+  for (int s = 0; s < 4; s++) {
+    CMjPlayer& p = mj.player[s];
+    out += "  seat " + std::to_string(s) + ": ";
+    for (int i = 0; i < p.HandCount(); i++) out += tile(p.mjHand[i]);
+    out += " got " + (p.bGot ? tile(p.mjGot) : std::string("-")) + " played " + (p.bPlayed ? tile(p.mjPlay) : std::string("-"));
+    out += " hu " + (p.bHu ? tile(p.mjHu) : std::string("-")) + (p.bZiMo ? " zimo" : "") + " melds";
+    for (int m = 0; m < p.nMeldCount; m++) out += " " + tile(p.meld[m].mj) + "x" + std::to_string(p.meld[m].nCount);
+    out += " out";
+    for (int i = 0; i < p.nOutCount; i++) out += tile(p.mjOut[i]);
+    out += "\n";
+  }
+  return out;
 }
 
 // The invariants of a running game. Tiles that several seats won together (one discard, one
@@ -104,7 +129,7 @@ class Invariants {
     int64_t coins = 0;
     for (int s = 0; s < 4; s++) coins += mj.GetPlayer(s)->nCoins;
     if (coins != 40000) err += "coins sum to " + std::to_string(coins) + "; ";
-    if (mj.bHandState == 0) return err;
+    if (mj.nHandState == 0) return err;
 
     // Wins: a seat wins once; new wins on another's tile in one message share the tile.
     int newShared = 0;
@@ -124,10 +149,10 @@ class Invariants {
       shared_[sharedTile.suit][sharedTile.rank] += extra;
       groupTile_ = sharedTile;
     }
-    humanPending_ = (newShared > 0 || humanPending_) && mj.pHuButton->bVisible && mj.pHuButton->bEnabled &&
-                    mj.bDiscardWon;
+    humanPending_ = (newShared > 0 || humanPending_) && mj.pBtnHu->bVisible && mj.pBtnHu->bEnabled &&
+                    mj.bWonOnDiscard;
     for (int s = 0; s < 4; s++) wasHu_[s] = mj.GetPlayer(s)->bHu;
-    if (mj.bHandState == 2) return err;
+    if (mj.nHandState == 2) return err;
 
     int count[3][10] = {};
     int total = 0;
@@ -139,7 +164,7 @@ class Invariants {
       count[t.suit][t.rank]++;
       total++;
     };
-    int from = mj.nMjIndex + 1 < 0 ? 0 : mj.nMjIndex + 1;
+    int from = mj.nDrawIndex + 1 < 0 ? 0 : mj.nDrawIndex + 1;
     // During the deal the hands are laid out already; their counts grow as the tiles are taken.
     bool dealing = mj.nCurPlayer == -1 && !mj.bQuePhase;
     for (int i = dealing ? 53 : from; i < MJ_WALL_SIZE; i++) add(IndexToMj(mj.bWall[i]), "the wall");

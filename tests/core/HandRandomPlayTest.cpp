@@ -1,0 +1,57 @@
+// Thousands of hands with seat 0 on a simple policy; the invariants hold after every message.
+#include <gtest/gtest.h>
+
+#include "HandGame.h"
+
+namespace {
+
+using handtest::HandGame;
+using handtest::PolicyRandom;
+
+TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
+  HandGame g;
+  CMj& mj = g.mj();
+  mj.bPresent = 0;  // compose without presenting: the frames are not what this test looks at
+  PolicyRandom rnd(20261212);
+  int hands = 0, games = 0, wallEnds = 0, wins = 0;
+  while (hands < 2000) {
+    // Each game picks its rules; some hands animate the draw from the wall.
+    mj.bBrood = rnd.next(4) != 0;
+    mj.bRain = rnd.next(4) != 0;
+    mj.bDingQue = rnd.next(4) != 0;
+    mj.bZimoJia = rnd.next(2);
+    bShowMessage = 0;
+    mj.NewGame();
+    games++;
+    while (hands < 2000) {
+      mj.bAnimate = rnd.next(8) == 0;
+      g.invariants.NewHand();
+      bool ended = g.Run(
+          [&] {
+            while (handtest::PlaySeat0(mj, rnd)) g.Verify();
+            return mj.nHandState != 1;
+          },
+          3600000);
+      ASSERT_TRUE(ended) << "hand " << hands << " stalled: seat on turn " << mj.nCurPlayer << ", draw index "
+                         << mj.nDrawIndex;
+      ASSERT_EQ(g.firstError, "") << "hand " << hands;
+      ASSERT_EQ(mj.nHandState, 2);
+      hands++;
+      int won = 0;
+      for (int s = 0; s < 4; s++) won += mj.player[s].bHu;
+      wins += won;
+      if (mj.nDrawIndex >= 108) wallEnds++;
+      ASSERT_LE(won, mj.bBrood ? 3 : 1);
+      mj.NewHand();
+      if (bShowMessage) break;  // a seat is broke: the game is over
+      ASSERT_EQ(mj.nHandState, 1);
+    }
+  }
+  // The run must have seen both ways a hand ends, and games ending.
+  EXPECT_GT(wallEnds, 0);
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(games, 1);
+  RecordProperty("games", games);
+}
+
+}  // namespace
