@@ -1,0 +1,1 @@
+"""Generator of every picture and sound of the game."""
