@@ -22,6 +22,13 @@ CMjPlayer::CMjPlayer()
   std::memset(bFan, 0, sizeof(bFan));
   std::memset(bExchangeMark, 0, sizeof(bExchangeMark));
   bPlanSuit = 0;
+  bClaimSuit = 0;
+  nGangFrom = -1;
+  std::memset(mjOut, 0, sizeof(mjOut));
+  nSuitCount[0] = nSuitCount[1] = nSuitCount[2] = 0;
+  std::memset(mjGangList, 0, sizeof(mjGangList));
+  nGangListCount = 0;
+  for (tagMeld& m : meld) m.mj = tagMj{0, 0};
   nItemExchange = nItemShow = nItemHide = 0;
   pFaceTimer->SetInterval(50);
   pWaitTimer->SetInterval(10000);
@@ -42,12 +49,9 @@ void CMjPlayer::Reset() {
   bPlayed = 0;
   bHu = 0;
   bGangDraw = 0;
-  nGangFrom = -1;
-  std::memset(mjOut, 0, sizeof(mjOut));
   nOutCount = 0;
-  for (tagMeld& m : meld) m = tagMeld{tagMj{0, 0}, 0};
+  for (tagMeld& m : meld) m.nCount = 0;
   nMeldCount = 0;
-  nSuitCount[0] = nSuitCount[1] = nSuitCount[2] = 0;
   bQueChosen = 0;
   bAiQue = MJ_NO_SUIT;
   bPassHu = 0;
@@ -65,11 +69,8 @@ void CMjPlayer::Reset() {
   bPlanQiDui = 0;
   bPlanDuiDui = 0;
   bClaimSuitOnly = 0;
-  bClaimSuit = 0;
   bTing = 0;
   bGangShangHua = bGangShangPao = 0;
-  std::memset(mjGangList, 0, sizeof(mjGangList));
-  nGangListCount = 0;
   bGangChoosing = 0;
 }
 
