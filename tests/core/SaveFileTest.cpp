@@ -8,7 +8,7 @@
 
 namespace {
 
-// Offsets of the file, from its published layout (not from the code under test).
+// Offsets of the file format, written out here rather than taken from the code under test.
 constexpr size_t kSeats = 15, kSeat = 239, kDealer = 971, kHandDealer = 975, kWallStart = 979,
                  kDrawIndex = 983, kWall = 987, kSeen = 1095, kHidden = 1215, kRules = 1615, kDesk = 1619;
 // Within a seat block.
@@ -138,7 +138,7 @@ TEST(SaveFile, RoundTripsEveryField) {
   EXPECT_EQ(g.seat[0].nHandResult, -400);
 }
 
-// Distinct values in every field, whether playable or not, land at the offsets of the layout.
+// Distinct values in every field, whether playable or not, land at the offsets of the format.
 TEST(SaveFile, WritesTheLayout) {
   tagSaveFile g{};
   g.bHandState = 0x11;
