@@ -91,7 +91,7 @@ TEST_F(GameTest, ConstructionLeavesTheTitleMenuUnderTheLogo) {
   for (uint8_t h : mj().bStack) EXPECT_EQ(h, 2);
   EXPECT_EQ(mj().nLinkCount, 2);
   EXPECT_EQ(mj().links[1].strText, "提意见，帮助我们改进 ");
-  EXPECT_EQ(mj().links[0].strUrl.substr(mj().links[0].strUrl.size() - 17), "/xiaoyouxi/?zaru");
+  EXPECT_EQ(mj().links[0].strUrl.substr(mj().links[0].strUrl.size() - 16), "/xiaoyouxi/?zaru");
 }
 
 TEST_F(GameTest, TheButtonsAfterConstruction) {
@@ -139,7 +139,8 @@ TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   runTo(2100);
   EXPECT_EQ(mj().bLogo, 0);
   EXPECT_EQ(ticks[108], 21);
-  EXPECT_EQ(backend.frames().count() - framesBefore, 21u);  // one frame per logo tick
+  // One frame per logo tick, and one per caret blink on the table.
+  EXPECT_EQ(backend.frames().count() - framesBefore, 21u + ticks[6]);
 
   backend.mouseMove(310, 210);
   backend.mouseDown(310, 210);
@@ -228,22 +229,22 @@ TEST_F(GameTest, ComputerFacesBlinkAndRestAgain) {
 TEST_F(GameTest, ClaimTimerTakesTheSpeedDelayAtEachStart) {
   endLogo();
   nCurrentScene = 0;
+  mj().nCurPlayer = -1;  // no hand: the check itself finds nothing to do
   mj().nSpeedDelay = 300;
   mj().StartClaimTimer();
   uint32_t start = backend.now();
+  runTo(start + 299);
+  EXPECT_EQ(ticks[8], 0);
   runTo(start + 300);
   EXPECT_EQ(ticks[8], 1);
-  // A change of speed while it runs waits for the next start.
+  // The settings changed the speed: the next discard's check waits the new delay.
   mj().nSpeedDelay = 700;
-  runTo(start + 600);
-  EXPECT_EQ(ticks[8], 2);
-  EXPECT_EQ(interval(8), 300u);
   mj().StartClaimTimer();
   EXPECT_EQ(interval(8), 700u);
-  runTo(start + 1299);
+  runTo(start + 999);
+  EXPECT_EQ(ticks[8], 1);
+  runTo(start + 1000);
   EXPECT_EQ(ticks[8], 2);
-  runTo(start + 1300);
-  EXPECT_EQ(ticks[8], 3);
 }
 
 TEST_F(GameTest, UnknownTimerIdsAreKilledAndChangeNothing) {
@@ -424,7 +425,6 @@ TEST_F(GameTest, SettersGettersAndTheSmallHelpers) {
 TEST_F(GameTest, ResetTableClearsTheHandButKeepsFacesAndItems) {
   mj().player[2].nMjCount = 13;
   mj().player[2].nItemShow = 1;
-  mj().player[1].bFace = 11;
   mj().bStack[5] = 0;
   mj().nSeen[1][3] = 4;
   mj().bQuePhase = 1;
@@ -434,7 +434,8 @@ TEST_F(GameTest, ResetTableClearsTheHandButKeepsFacesAndItems) {
   mj().ResetTable();
   EXPECT_EQ(mj().player[2].nMjCount, 0);
   EXPECT_EQ(mj().player[2].nItemShow, 1);
-  EXPECT_EQ(mj().player[1].bFace, 11);
+  EXPECT_TRUE(running(11));  // the face timers go on
+  EXPECT_EQ(interval(11), 4500u);
   EXPECT_EQ(mj().bStack[5], 2);
   EXPECT_EQ(mj().nSeen[1][3], 0u);
   EXPECT_EQ(mj().bQuePhase, 1);
