@@ -13,8 +13,9 @@ inline bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(no
 }  // namespace
 
 MessageQueue& messageQueue() {
-  static MessageQueue q;
-  return q;
+  // Never destroyed: windows and timers freed by exit routines may still reach it.
+  static MessageQueue* q = new MessageQueue;
+  return *q;
 }
 
 Msg MessageQueue::make(HWND hwnd, UINT msg, WPARAM w, LPARAM l) const {
