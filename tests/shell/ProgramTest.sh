@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Runs the real program on a virtual X display: the window's title, size and place, a second copy,
+# closing the window, a missing resource library, and a desktop only 800 pixels wide.
+# Usage: ProgramTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
+set -euo pipefail
+exe=$1
+artifacts=$2
+supp=$3
+progdir=$(dirname "$exe")
+title='奎拉四川麻将单机版 v1.2'
+mkdir -p "$artifacts"
+
+work=$(mktemp -d)
+xvfb_pid=""
+pids=()
+cleanup() {
+  for p in "${pids[@]}" $xvfb_pid; do
+    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$work"/*.log; do [ -s "$f" ] && { echo "--- $f"; cat "$f"; }; done >&2
+  exit 1
+}
+
+# A program folder of its own: the executable beside its data (tiny stand-ins where the build has
+# none yet), so that SET.ini and the one-copy lock belong to this test alone.
+make_program_folder() {
+  local dir=$1
+  mkdir -p "$dir"
+  cp "$exe" "$dir/"
+  for d in Graphic Wave; do [ -d "$progdir/$d" ] && ln -s "$progdir/$d" "$dir/$d"; done
+  if [ -f "$progdir/Cursor.cur" ]; then cp "$progdir/Cursor.cur" "$dir/"; fi
+  if [ -f "$progdir/ViVev.dll" ]; then
+    cp "$progdir/ViVev.dll" "$dir/"
+  else
+    printf 'VVRESLIB\0\0\0\0' >"$dir/ViVev.dll"  # an empty library
+  fi
+}
+
+start_display() {  # <width>x<height>
+  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; }
+  rm -f "$work/display"
+  exec {fd}>"$work/display"
+  Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec {fd}>&-
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$work/display")"
+  # There is no window manager: make the Motif hints' atom exist, as a window manager would, so
+  # that SDL states the window's frame in them.
+  xprop -root -f _MOTIF_WM_HINTS 32i -set _MOTIF_WM_HINTS 0
+}
+
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR"
+# No GPU here: keep SDL to its software renderer, and to no sound device.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+export LC_ALL=C.UTF-8
+
+# The top-level windows on the display, one "id name" a line.
+windows() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
+game_windows() { windows | grep -cF "$title" || true; }
+
+wait_for_window_of() {  # <pid>: prints the window id
+  for _ in $(seq 300); do
+    kill -0 "$1" 2>/dev/null || return 1
+    local w
+    w=$(xdotool search --pid "$1" 2>/dev/null | head -1 || true)
+    if [ -n "$w" ] && xwininfo -id "$w" | grep -q 'IsViewable'; then echo "$w"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_exit() {  # <pid> <seconds>: sets rc to the exit code, or fails
+  local n=$(($2 * 10))
+  for _ in $(seq "$n"); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      rc=0
+      wait "$1" || rc=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "process $1 did not end"
+}
+
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y" "w"x"h}'; }
+# 1 when the window asks for a frame, 0 for a borderless one.
+# SDL writes the Motif hints when it takes the frame away (or gives it back).
+decorated() {
+  local d
+  d=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= [^,]*, [^,]*, \([^,]*\),.*/\1/p')
+  echo $((${d:-1} != 0))
+}
+
+close_window() {  # Alt+F4 on the focused window, as a player would
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool key --clearmodifiers alt+F4
+}
+
+# 1. A 1024x768 desktop, FullScreen=0: a captioned 800x600 window, centred by its client area.
+start_display 1024x768
+prog="$work/prog"
+make_program_folder "$prog"
+printf '[Window]\r\nFullScreen=0\r\n' >"$prog/SET.ini"
+seed=$(cat "$prog/SET.ini")
+"$prog/mahjong" >"$work/first.log" 2>&1 &
+first=$!
+pids+=("$first")
+win=$(wait_for_window_of "$first") || fail "no window from the first copy"
+name=$(xprop -id "$win" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
+[ "$name" = "$title" ] || fail "title is '$name'"
+[ "$(geometry "$win")" = "112,84 800x600" ] || fail "window at $(geometry "$win")"
+[ "$(decorated "$win")" = "1" ] || fail "the window has no caption"
+sleep 0.5  # let the first frames arrive
+import -window root "$artifacts/mahjong-window.png"
+[ -s "$artifacts/mahjong-window.png" ] || fail "no screenshot"
+
+# 2. A second copy shows the warning and ends with 0; the first goes on, still one game window.
+"$prog/mahjong" >"$work/second.log" 2>&1 &
+second=$!
+pids+=("$second")
+box=""
+for _ in $(seq 300); do
+  box=$(windows | grep -vF "$title" | awk '{print $1}' | head -1 || true)
+  [ -n "$box" ] && break
+  kill -0 "$second" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "the second copy showed no warning"
+sleep 0.3
+[ "$(game_windows)" = "1" ] || fail "a second game window opened"
+import -window root "$artifacts/mahjong-second-copy.png"
+xdotool key --window "$box" Return
+wait_exit "$second" 30
+[ "$rc" = "0" ] || fail "the second copy ended with $rc"
+kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+[ "$(geometry "$win")" = "112,84 800x600" ] || fail "the first window moved"
+
+# 3. Closing the window deletes the game object, which writes SET.ini; the exit code is 0.
+close_window "$win"
+wait_exit "$first" 60
+[ "$rc" = "0" ] || fail "closing ended with $rc"
+[ -f "$prog/SET.ini" ] || fail "no SET.ini after closing"
+[ "$(cat "$prog/SET.ini")" != "$seed" ] || fail "SET.ini was not written at exit"
+
+# 4. Other FullScreen values than 1 mean a window, as 0 does.
+printf '[Window]\r\nFullScreen=2\r\n' >"$prog/SET.ini"
+"$prog/mahjong" >"$work/two.log" 2>&1 &
+p=$!
+pids+=("$p")
+win=$(wait_for_window_of "$p") || fail "no window with FullScreen=2"
+[ "$(geometry "$win")" = "112,84 800x600" ] || fail "FullScreen=2: window at $(geometry "$win")"
+[ "$(decorated "$win")" = "1" ] || fail "FullScreen=2: no caption"
+close_window "$win"
+wait_exit "$p" 60
+[ "$rc" = "0" ] || fail "FullScreen=2: closing ended with $rc"
+
+# 5. Without the resource library the program ends at once, silently, with 0, writing nothing.
+bare="$work/bare"
+make_program_folder "$bare"
+rm "$bare/ViVev.dll"
+"$bare/mahjong" >"$work/bare.log" 2>&1 &
+p=$!
+pids+=("$p")
+wait_exit "$p" 60
+[ "$rc" = "0" ] || fail "without ViVev.dll the program ended with $rc"
+[ ! -e "$bare/SET.ini" ] || fail "without ViVev.dll SET.ini was written"
+[ "$(windows | wc -l)" = "0" ] || fail "a window was left: $(windows)"
+
+# 6. A desktop exactly 800 wide: a borderless window over the whole screen, still windowed.
+start_display 800x600
+printf '[Window]\r\nFullScreen=0\r\n' >"$prog/SET.ini"
+"$prog/mahjong" >"$work/narrow.log" 2>&1 &
+p=$!
+pids+=("$p")
+win=$(wait_for_window_of "$p") || fail "no window on an 800-wide desktop"
+[ "$(geometry "$win")" = "0,0 800x600" ] || fail "800-wide desktop: window at $(geometry "$win")"
+[ "$(decorated "$win")" = "0" ] || fail "800-wide desktop: the window has a caption"
+close_window "$win"
+wait_exit "$p" 60
+[ "$rc" = "0" ] || fail "800-wide desktop: closing ended with $rc"
+echo "PASS"
