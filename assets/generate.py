@@ -12,7 +12,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mjgen import avatars, resources, screens, sounds, table, tiles  # noqa: E402
-from mjgen.common import out_path, save_bmp, save_jpeg, save_png, UKAI, SANS_BOLD  # noqa: E402
+from mjgen.common import disk_path, out_path, save_bmp, save_jpeg, save_png, UKAI, SANS_BOLD  # noqa: E402
 
 JOBS = None
 OUT = None
@@ -74,8 +74,11 @@ def main():
     check_tools()
     t0 = time.time()
     jobs = all_jobs()
-    seen = {}
+    seen, folders = {}, {}
     for game_path, _ in jobs:
+        d = disk_path(game_path).rsplit("\\", 1)[0] if "\\" in game_path else ""
+        if folders.setdefault(d.lower(), d) != d:
+            sys.exit("assets: folder %s also spelt %s" % (d, folders[d.lower()]))
         k = game_path.lower()
         if k in seen:
             sys.exit("assets: %s written twice (as %s)" % (game_path, seen[k]))

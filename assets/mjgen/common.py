@@ -185,9 +185,18 @@ def save_png(img, path):
     img.convert("RGBA").save(path, "PNG", optimize=False, compress_level=6)
 
 
+# One spelling on disk for each folder; the game finds it whatever case its paths use.
+FOLDERS = {"graphic": "Graphic", "newstyle": "NewStyle", "inputname": "InputName", "scoreform": "ScoreForm"}
+
+
+def disk_path(game_path):
+    parts = game_path.split("\\")
+    return "\\".join([FOLDERS.get(p.lower(), p) for p in parts[:-1]] + parts[-1:])
+
+
 def out_path(root, game_path):
     """A game path (Windows separators) as a file under the program folder."""
-    return os.path.join(root, *game_path.split("\\"))
+    return os.path.join(root, *disk_path(game_path).split("\\"))
 
 
 def noise_texture(w, h, seed, base, amount):

@@ -1,0 +1,437 @@
+#!/usr/bin/python3
+"""Reads every generated picture and sound of the program folder and checks the layout facts the
+game relies on: sizes, grids, frame counts, the colour key, file formats and sound levels."""
+import os
+import struct
+import sys
+import unittest
+
+from PIL import Image
+
+ROOT = None
+ICON = None
+KEY = (255, 0, 255)
+
+
+def resolve(game_path):
+    """The file a game path names, found without regard to case, as the game's path mapper does."""
+    cur = ROOT
+    for part in game_path.split("\\"):
+        matches = [e for e in os.listdir(cur) if e.lower() == part.lower()] if os.path.isdir(cur) else []
+        if len(matches) != 1:
+            raise AssertionError("%s: %d matches for %r" % (game_path, len(matches), part))
+        cur = os.path.join(cur, matches[0])
+    return cur
+
+
+# ------------------------------------------------------------------ readers
+def read_bmp(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:2] == b"BM", path
+    size, off = struct.unpack_from("<I", data, 2)[0], struct.unpack_from("<I", data, 10)[0]
+    hs, w, h, planes, bpp, comp = struct.unpack_from("<IiiHHI", data, 14)
+    assert size == len(data), "%s: size field %d, file %d" % (path, size, len(data))
+    assert hs == 40 and planes == 1 and comp == 0, path
+    assert h > 0, "%s: not bottom-up" % path
+    assert bpp in (24, 8), path
+    row = ((w * bpp + 31) // 32) * 4
+    assert off + row * h <= len(data), path
+    return w, h, bpp
+
+
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read(33)
+    assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", path
+    w, h, depth, ctype = struct.unpack(">IIBB", data[16:26])
+    return w, h, depth, ctype
+
+
+def read_jpeg(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:2] == b"\xff\xd8", path
+    i = 2
+    while i < len(data):
+        assert data[i] == 0xFF, path
+        marker = data[i + 1]
+        length = struct.unpack(">H", data[i + 2:i + 4])[0]
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            h, w, comps = struct.unpack(">HHB", data[i + 5:i + 10])
+            return w, h, marker, comps
+        i += 2 + length
+    raise AssertionError("%s: no frame header" % path)
+
+
+def read_wav(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:4] == b"RIFF" and data[8:12] == b"WAVE", path
+    assert struct.unpack_from("<I", data, 4)[0] + 8 == len(data), path
+    i, fmt, pcm = 12, None, None
+    while i + 8 <= len(data):
+        cid, n = data[i:i + 4], struct.unpack_from("<I", data, i + 4)[0]
+        if cid == b"fmt ":
+            fmt = struct.unpack_from("<HHIIHH", data, i + 8)
+        elif cid == b"data":
+            pcm = data[i + 8:i + 8 + n]
+        i += 8 + n + (n & 1)
+    assert fmt and pcm is not None, path
+    return fmt, pcm
+
+
+# ------------------------------------------------------------------ the inventory
+def bmp(path, **facts):
+    return (path, "bmp", facts)
+
+
+def inventory():
+    I = []
+    strip = dict(frames=5)
+    # table: rooms, tiles, walls, flat tiles, desk
+    for n in range(1, 7):
+        I.append(("Graphic\\NewStyle\\room%d.jpg" % n, "jpg", dict(size=(800, 600))))
+    I.append(bmp("Graphic\\NewStyle\\table.bmp", max=(798, 336)))
+    I.append(("Graphic\\Logo.jpg", "jpg", dict(max=(800, 600))))
+    I.append(bmp("Graphic\\pai.bmp", size=(714, 60)))
+    I.append(bmp("Graphic\\mj.bmp", grid=(9, 5), max_cell=(49, 47)))
+    I.append(bmp("Graphic\\NewStyle\\mj.bmp", grid=(9, 5), key_at_origin=True))
+    for n in ("LeftMj", "RightMj", "UpMj"):
+        I.append(bmp("Graphic\\NewStyle\\%s.bmp" % n))
+    I.append(bmp("Graphic\\下家牌背.bmp", cell=(40, 52), min_cells=(14, 1)))
+    I.append(bmp("Graphic\\对家牌背.bmp", cell=(24, 32), min_cells=(14, 1)))
+    I.append(bmp("Graphic\\上家牌背.bmp", cell=(40, 52), min_cells=(14, 1)))
+    I.append(bmp("Graphic\\自家长城.bmp", cell=(35, 28), min_cells=(14, 2)))
+    I.append(bmp("Graphic\\下家长城.bmp", cell=(49, 26), min_cells=(13, 2)))
+    I.append(bmp("Graphic\\对家长城.bmp", cell=(19, 14), min_cells=(14, 2)))
+    I.append(bmp("Graphic\\上家长城.bmp", cell=(49, 26), min_cells=(13, 2)))
+    for n in range(1, 15):
+        for stem in ("自己倒牌", "right", "侧面倒牌"):
+            I.append(bmp("Graphic\\pai\\%s%d.bmp" % (stem, n), grid=(9, 4), distinct_tiles=True))
+    for n in range(1, 6):
+        I.append(bmp("Graphic\\pai\\对家倒牌%d.bmp" % n, grid=(9, 4), distinct_tiles=True))
+    I.append(bmp("Graphic\\pai\\tablemj.bmp", grid=(14, 6)))
+    for n in range(1, 15):
+        I.append(("Graphic\\pai\\1-%d.png" % n, "png", dict(grid=(9, 4))))
+        I.append(("Graphic\\pai\\4-%d.png" % n, "png", dict(grid=(9, 4))))
+    for n in range(1, 19):
+        for folder, max_w in (("Right", 198), ("Up", 548), ("Left", 800)):
+            I.append(bmp("Graphic\\Avatar\\%d\\%s\\role.bmp" % (n, folder), frames=5, max_frame=(max_w, 264)))
+            I.append(bmp("Graphic\\Avatar\\%d\\%s\\出牌.bmp" % (n, folder), frames=3, max_frame=(max_w, 264)))
+    I.append(bmp("Graphic\\newstyle\\pan.bmp", max=(222, 38)))
+    I.append(bmp("Graphic\\NewStyle\\banker.bmp", max=(25, 38)))
+    I.append(bmp("Graphic\\NewStyle\\num.bmp", cell=(12, 13), min_cells=(10, 1)))
+    for name in ("碰", "杠", "胡", "点炮"):
+        I.append(bmp("Graphic\\%s.bmp" % name, same_as="Graphic\\碰.bmp"))
+    I.append(bmp("Graphic\\chouma.bmp", max=(37, 42)))
+    I.append(bmp("Graphic\\色子动画.bmp", cell=(132, 75), min_cells=(15, 1)))
+    I.append(bmp("Graphic\\色子点数.bmp", size=(240, 40)))
+    I.append(bmp("Graphic\\ganghint.bmp", max=(800, 160)))
+    I.append(bmp("Graphic\\下雨.bmp"))
+    I.append(bmp("Graphic\\刮风.bmp"))
+    I.append(("graphic\\dingzhang\\bg.png", "png", dict(holds=("Graphic\\dingzhang\\wan.bmp", 178, 35))))
+    for p in ("MainForm\\ccpw", "MainForm\\ccpe", "MainForm\\ccps", "MainForm\\ccpn", "hu0", "hu1", "hu2", "桌面牌",
+              "NewStyle\\桌面牌", "level", "md01", "md02", "avatarnone", "offline", "userpiao", "听牌_唱歌", "听牌_跳舞",
+              "kaishi", "shuzi", "DeskMj", "cursor", "pan", "NewStyle\\弹出", "sparkling"):
+        I.append(bmp("Graphic\\%s.bmp" % p))
+    # table buttons
+    for p in ("peng", "gang", "hu", "guo"):
+        I.append(bmp("Graphic\\NewStyle\\%s.bmp" % p, max_frame=(43, 80), **strip))
+    for p in ("MainForm\\newgame", "MainForm\\Close", "MainForm\\help", "chi", "NewStyle\\start", "NewStyle\\send",
+              "NewStyle\\btn_invite", "ti", "tang", "piao", "piaono"):
+        I.append(bmp("Graphic\\%s.bmp" % p, **strip))
+    I.append(bmp("Graphic\\newstyle\\daoju.bmp", max_frame=(48, 35), **strip))
+    I.append(bmp("Graphic\\NewStyle\\MainMenu.bmp", max_frame=(162, 33), **strip))
+    for p in ("设置", "网站", "帮助", "离开"):
+        I.append(bmp("Graphic\\NewStyle\\%s.bmp" % p, max_frame=(164, 33), **strip))
+    for p in ("wan", "tiao", "tong"):
+        I.append(bmp("Graphic\\dingzhang\\%s.bmp" % p, max_frame=(84, 80), **strip))
+    I.append(bmp("Graphic\\input.bmp"))
+    # title menu
+    I.append(("graphic\\ModeForm\\background.jpg", "jpg", dict(size=(800, 600))))
+    I.append(("Graphic\\ModeForm\\logo.jpg", "jpg", dict(size=(631 * 3, 321 * 4))))
+    I.append(("Graphic\\ModeForm\\renwu.jpg", "jpg", dict(size=(438 * 4, 366 * 3))))
+    I.append(("Graphic\\ModeForm\\about.jpg", "jpg", dict(size=(800, 600))))
+    for p in ("btgame", "moregame", "bthome", "btnet", "btexit", "Tessiv"):
+        I.append(bmp("Graphic\\ModeForm\\%s.bmp" % p, max_frame=(184, 37), **strip))
+    # save slots and the new-game question
+    I.append(("graphic\\LoadForm\\background.jpg", "jpg", dict(size=(800, 600))))
+    I.append(bmp("Graphic\\LoadForm\\newgame.bmp", max_frame=(200, 22), **strip))
+    I.append(bmp("Graphic\\LoadForm\\load.bmp", max_frame=(179, 22), **strip))
+    I.append(bmp("Graphic\\LoadForm\\close.bmp", **strip))
+    I.append(bmp("Graphic\\MessageBox\\background.bmp", pair="graphic\\MessageBox\\background.png",
+                 buttons=[("Graphic\\MessageBox\\queding.bmp", 41, 76), ("Graphic\\MessageBox\\quxiao.bmp", 135, 76)]))
+    I.append(("graphic\\MessageBox\\background.png", "png", {}))
+    I.append(bmp("Graphic\\MessageBox\\queding.bmp", **strip))
+    I.append(bmp("Graphic\\MessageBox\\quxiao.bmp", **strip))
+    # name and opponent choice
+    I.append(("graphic\\InputName\\background.jpg", "jpg", dict(size=(800, 600))))
+    for kind, cell in (("me", (267, 317)), ("right", (171, 294)), ("up", (175, 228)), ("left", (159, 292))):
+        I.append(("Graphic\\InputName\\%s.jpg" % kind, "jpg", dict(size=(cell[0] * 6, cell[1] * 3))))
+    I.append(bmp("Graphic\\InputName\\input.bmp"))
+    I.append(bmp("Graphic\\InputName\\Edit.bmp", min=(11, 1)))
+    I.append(bmp("Graphic\\InputName\\checkbox1.bmp", max=(60, 27)))
+    I.append(bmp("Graphic\\InputName\\checkbox2.bmp", max=(60, 27), same_as="Graphic\\InputName\\checkbox1.bmp"))
+    for n in range(1, 19):
+        I.append(bmp("graphic\\inputname\\face%d.bmp" % n, max_frame=(89, 115), **strip))
+    I.append(bmp("Graphic\\InputName\\queding.bmp", **strip))
+    I.append(bmp("Graphic\\InputName\\左移动.bmp", **strip))
+    I.append(bmp("Graphic\\InputName\\右移动.bmp", **strip))
+    I.append(bmp("Graphic\\InputName\\Forbid.bmp"))
+    # settings
+    o = "Graphic\\NewStyle\\OptionForm\\"
+    I.append(bmp(o + "background.bmp", max=(800, 600),
+                 buttons=[(o + "Restart.bmp", 20, 239), (o + "Exit.bmp", 179, 239)], min=(251, 224)))
+    I.append(bmp(o + "checkbox1.bmp"))
+    I.append(bmp(o + "checkbox2.bmp", same_as=o + "checkbox1.bmp"))
+    I.append(bmp(o + "key.bmp", max=(82, 600)))
+    I.append(bmp(o + "Restart.bmp", **strip))
+    I.append(bmp(o + "Exit.bmp", **strip))
+    # score sheet
+    s = "Graphic\\NewStyle\\ScoreForm\\"
+    I.append(bmp(s + "background.bmp", pair="graphic\\newstyle\\scoreform\\background.png", min=(450, 305),
+                 buttons=[(s + "replay.bmp", 316, 341), (s + "exit.bmp", 398, 341)]))
+    I.append(("graphic\\newstyle\\scoreform\\background.png", "png", {}))
+    I.append(bmp(s + "replay.bmp", **strip))
+    I.append(bmp(s + "exit.bmp", **strip))
+    # item window
+    I.append(bmp("Graphic\\itemwin\\bgrnd.bmp", pair="graphic\\itemwin\\bg.png", max=(800, 500),
+                 buttons=[("Graphic\\itemwin\\huanpai.bmp", 10, 35), ("Graphic\\itemwin\\qianliyan.bmp", 94, 35),
+                          ("Graphic\\itemwin\\yinxingpai.bmp", 178, 35)]))
+    I.append(("graphic\\itemwin\\bg.png", "png", {}))
+    for p in ("huanpai", "qianliyan", "yinxingpai"):
+        I.append(bmp("Graphic\\itemwin\\%s.bmp" % p, max_frame=(84, 200), **strip))
+    # message overlay
+    I.append(bmp("Graphic\\ShowMessage\\background.bmp", pair="graphic\\ShowMessage\\background.png",
+                 min=(240, 70), buttons=[("Graphic\\ShowMessage\\queding.bmp", 80, 76)]))
+    I.append(("graphic\\ShowMessage\\background.png", "png", {}))
+    I.append(bmp("Graphic\\ShowMessage\\queding.bmp", **strip))
+    return I
+
+
+EFFECTS = ["sezi", "DaPai", "Menu", "TinyGame", "action", "Empire", "Click", "move", "givemj", "win", "select",
+           "changemj", "chouma", "showmj", "hidemj", "check"]
+VOICES = (["c%s%d" % (s, n) for s in "wst" for n in range(1, 10)] + ["peng", "gang", "hu", "zimo", "dianpao", "dian2"])
+
+
+def sounds():
+    S = ["Wave\\%s.wav" % e for e in EFFECTS]
+    for folder in ("男声", "女声"):
+        S += ["Wave\\四川话\\%s\\%s.wav" % (folder, v) for v in VOICES]
+    return S
+
+
+# ------------------------------------------------------------------ tests
+def bmp_size(game_path):
+    w, h, _ = read_bmp(resolve(game_path))
+    return w, h
+
+
+def keyed_rgb(game_path):
+    return Image.open(resolve(game_path)).convert("RGB")
+
+
+class Inventory(unittest.TestCase):
+    def test_counts(self):
+        pictures = inventory()
+        self.assertEqual(len(pictures), 335)
+        self.assertEqual(len(set(p.lower() for p, _, _ in pictures)), 335)
+        self.assertEqual(len(sounds()), 82)
+
+    def test_every_picture_has_its_format_and_layout(self):
+        for path, kind, facts in inventory():
+            with self.subTest(path=path):
+                real = resolve(path)
+                if kind == "bmp":
+                    w, h, bpp = read_bmp(real)
+                    self.assertEqual(bpp, 24)
+                elif kind == "png":
+                    w, h, depth, ctype = read_png(real)
+                    self.assertEqual((depth, ctype), (8, 6), "8-bit RGBA")
+                else:
+                    w, h, marker, comps = read_jpeg(real)
+                    self.assertEqual(marker, 0xC0, "baseline")
+                    self.assertEqual(comps, 3)
+                self.check_facts(path, w, h, facts)
+
+    def check_facts(self, path, w, h, f):
+        if "size" in f:
+            self.assertEqual((w, h), f["size"])
+        if "max" in f:
+            self.assertLessEqual(w, f["max"][0])
+            self.assertLessEqual(h, f["max"][1])
+        if "min" in f:
+            self.assertGreaterEqual(w, f["min"][0])
+            self.assertGreaterEqual(h, f["min"][1])
+        if "grid" in f:
+            cols, rows = f["grid"]
+            self.assertEqual(w % cols, 0, "columns")
+            self.assertEqual(h % rows, 0, "rows")
+            if "max_cell" in f:
+                self.assertLessEqual(w // cols, f["max_cell"][0])
+                self.assertLessEqual(h // rows, f["max_cell"][1])
+        if "cell" in f:
+            cw, ch = f["cell"]
+            cols, rows = f["min_cells"]
+            self.assertEqual(h, ch * rows)
+            self.assertGreaterEqual(w, cw * cols)
+        if "frames" in f:
+            n = f["frames"]
+            self.assertEqual(w % n, 0, "equal frames")
+            if "max_frame" in f:
+                self.assertLessEqual(w // n, f["max_frame"][0])
+                self.assertLessEqual(h, f["max_frame"][1])
+        if "same_as" in f:
+            self.assertEqual((w, h), bmp_size(f["same_as"]))
+        if "pair" in f:
+            pw, ph, _, _ = read_png(resolve(f["pair"]))
+            self.assertEqual((w, h), (pw, ph), "the drawn PNG has the size the BMP fixes")
+        if "buttons" in f:
+            for btn, bx, by in f["buttons"]:
+                bw, bh = bmp_size(btn)
+                self.assertLessEqual(bx + bw // 5, w, btn)
+                self.assertLessEqual(by + bh, h, btn)
+        if "holds" in f:
+            btn, bx, by = f["holds"]
+            bw, bh = bmp_size(btn)
+            self.assertLessEqual(bx + bw // 5, w)
+            self.assertLessEqual(by + bh, h)
+        if f.get("key_at_origin"):
+            self.assertEqual(keyed_rgb(path).getpixel((0, 0)), KEY)
+        if f.get("distinct_tiles"):
+            img = keyed_rgb(path)
+            cw, ch = w // 9, h // 4
+            cells = [img.crop((cw * r, ch * s, cw * r + cw, ch * s + ch)).tobytes() for s in range(3) for r in range(9)]
+            self.assertEqual(len(set(cells)), 27, "every tile looks different")
+
+    def test_visible_pixels_never_fall_on_the_key_in_16_bits(self):
+        for path, kind, _ in inventory():
+            if kind == "png":
+                continue
+            with self.subTest(path=path):
+                img = Image.open(resolve(path)).convert("RGB")
+                r, g, b = img.split()
+                near = Image.merge("RGB", (r.point(lambda v: v >= 248 and 255), g.point(lambda v: v <= 3 and 255),
+                                           b.point(lambda v: v >= 248 and 255)))
+                key_like = sum(1 for p in near.getdata() if p == (255, 255, 255))
+                exact = img.getcolors(1 << 24)
+                exact_key = dict((c, n) for n, c in exact).get(KEY, 0)
+                self.assertEqual(key_like, exact_key, "a visible colour that RGB565 turns into the key")
+                if kind == "jpg":
+                    self.assertEqual(exact_key, 0)
+
+    def test_human_tile_boxes_hold_the_faces(self):
+        w, h = bmp_size("Graphic\\mj.bmp")
+        fw, fh = w // 9, h // 5
+        pai = keyed_rgb("Graphic\\pai.bmp")
+        for k in range(14):
+            x = 51 * k + (4 if k == 13 else 2)
+            self.assertLessEqual(x + fw, 51 * k + 51 + 2)
+            self.assertLessEqual(13 + fh, 60)
+            face_area = pai.crop((x, 13, x + fw, 13 + fh))
+            self.assertNotIn(KEY, [c for _, c in face_area.getcolors(1 << 16)], "box %d" % k)
+
+    def test_desk_faces_stay_on_their_tiles(self):
+        sheet = keyed_rgb("Graphic\\pai\\tablemj.bmp")
+        cw, ch = sheet.width // 14, sheet.height // 6
+        for c in range(14):
+            for group in (0, 1):
+                png = Image.open(resolve("Graphic\\pai\\%d-%d.png" % (1 + 3 * group, c + 1))).convert("RGBA")
+                fcw, fch = png.width // 9, png.height // 4
+                for r in range(3 * group, 3 * group + 3):
+                    shift = (0, 2, 4)[r % 3]
+                    cell = sheet.crop((cw * c, ch * r, cw * c + cw, ch * r + ch))
+                    for suit in range(3):
+                        for rank in range(1, 10):
+                            face = png.crop((fcw * (rank - 1), fch * suit, fcw * rank, fch * (suit + 1)))
+                            a = face.getchannel("A").load()
+                            px = cell.load()
+                            for y in range(min(fch, ch)):
+                                for x in range(min(fcw, cw - shift)):
+                                    if a[x, y] > 8:
+                                        self.assertNotEqual(px[x + shift, y], KEY,
+                                                            "column %d row %d tile %d/%d" % (c, r, rank, suit))
+                            self.assertIsNotNone(face.getchannel("A").getbbox(), "an empty face")
+
+    def test_wall_and_back_cells_are_not_empty(self):
+        for path, (cw, ch), cols, rows in (("Graphic\\自家长城.bmp", (35, 28), 14, 2), ("Graphic\\下家长城.bmp", (49, 26), 13, 2),
+                                           ("Graphic\\对家长城.bmp", (19, 14), 14, 2), ("Graphic\\上家长城.bmp", (49, 26), 13, 2),
+                                           ("Graphic\\下家牌背.bmp", (40, 52), 14, 1), ("Graphic\\上家牌背.bmp", (40, 52), 14, 1),
+                                           ("Graphic\\对家牌背.bmp", (24, 32), 14, 1)):
+            img = keyed_rgb(path)
+            for r in range(rows):
+                for c in range(cols):
+                    cell = img.crop((cw * c, ch * r, cw * c + cw, ch * r + ch))
+                    colors = [col for _, col in cell.getcolors(1 << 16)]
+                    self.assertTrue(any(col != KEY for col in colors), "%s cell %d,%d" % (path, c, r))
+
+
+class Sounds(unittest.TestCase):
+    def test_every_sound_is_pcm_and_clear(self):
+        for path in sounds():
+            with self.subTest(path=path):
+                (tag, channels, rate, _, align, bits), pcm = read_wav(resolve(path))
+                self.assertEqual(tag, 1, "PCM")
+                self.assertEqual((channels, bits, align), (1, 16, 2))
+                self.assertIn(rate, (22050, 44100))
+                samples = struct.unpack("<%dh" % (len(pcm) // 2), pcm)
+                self.assertGreater(len(samples), rate // 50)
+                peak = max(abs(v) for v in samples)
+                self.assertGreater(peak, 32768 // 2, "loud enough")
+                self.assertLess(peak, 32700, "not clipped")
+                if path == "Wave\\Click.wav":
+                    self.assertLessEqual(len(samples), rate // 10, "at most 100 ms: it fires every 100 ms")
+
+
+class Resources(unittest.TestCase):
+    def test_resource_library_holds_the_button_bitmaps(self):
+        with open(resolve("ViVev.dll"), "rb") as f:
+            data = f.read()
+        self.assertEqual(data[:8], b"VVRESLIB")
+        count = struct.unpack_from("<I", data, 8)[0]
+        i, names = 12, {}
+        for _ in range(count):
+            n = struct.unpack_from("<H", data, i)[0]
+            name = data[i + 2:i + 2 + n].decode("ascii")
+            size = struct.unpack_from("<I", data, i + 2 + n)[0]
+            names[name.upper()] = data[i + 6 + n:i + 6 + n + size]
+            i += 6 + n + size
+        self.assertEqual(i, len(data), "nothing after the last entry")
+        for name in ("IDB_BUTTON", "IDB_BUTTON_QUEDING"):
+            bmp_data = names[name]
+            self.assertEqual(bmp_data[:2], b"BM")
+            self.assertEqual(struct.unpack_from("<I", bmp_data, 2)[0], len(bmp_data))
+            w, h, bpp, comp = struct.unpack_from("<iiHxxI", bmp_data, 18)[0:2] + struct.unpack_from("<HI", bmp_data, 28)
+            self.assertIn(bpp, (8, 24))
+            self.assertEqual(comp, 0)
+            self.assertEqual(w % 5, 0, "five equal frames")
+        bw, bh = struct.unpack_from("<ii", names["IDB_BUTTON_QUEDING"], 18)
+        self.assertLessEqual(294 + bw // 5, 800)
+        self.assertLessEqual(437 + bh, 600)
+
+    def test_cursor_is_a_windows_cursor(self):
+        with open(resolve("Cursor.cur"), "rb") as f:
+            data = f.read()
+        reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+        self.assertEqual((reserved, kind), (0, 2))
+        self.assertGreaterEqual(count, 1)
+        w, h, _, _, hx, hy, size, off = struct.unpack_from("<BBBBHHII", data, 6)
+        self.assertEqual((w, h), (32, 32))
+        self.assertLess(hx, 32)
+        self.assertLess(hy, 32)
+        self.assertEqual(off + size, len(data))
+        hs, dw, dh, planes, bpp = struct.unpack_from("<IiiHH", data, off)
+        self.assertEqual((hs, dw, dh, planes), (40, 32, 64, 1))
+        row = ((32 * bpp + 31) // 32) * 4
+        self.assertEqual(size, 40 + row * 32 + 4 * 32, "colour bits and the AND mask")
+
+    def test_window_icon(self):
+        w, h, bpp = read_bmp(ICON)
+        self.assertEqual((w, h, bpp), (32, 32, 24))
+
+
+if __name__ == "__main__":
+    ROOT = sys.argv[1]
+    ICON = sys.argv[2]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=1)
