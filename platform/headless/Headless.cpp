@@ -1,6 +1,9 @@
 #include "platform/headless/Headless.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace pf::headless {
@@ -8,6 +11,37 @@ namespace pf::headless {
 namespace {
 inline bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 }  // namespace
+
+bool writePng(const std::vector<uint16_t>& pixels, const std::string& path) {
+  const size_t w = kScreenWidth, h = kScreenHeight;
+  if (pixels.size() < w * h) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::vector<uint8_t> row(w * 3);
+  bool ok = false;
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (size_t y = 0; y < h; ++y) {
+      for (size_t x = 0; x < w; ++x) {
+        uint16_t p = pixels[y * w + x];
+        uint8_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+        row[x * 3] = static_cast<uint8_t>((r << 3) | (r >> 2));
+        row[x * 3 + 1] = static_cast<uint8_t>((g << 2) | (g >> 4));
+        row[x * 3 + 2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return std::fclose(f) == 0 && ok;
+}
 
 void MemoryPresenter::present(const uint16_t* pixels, int pitch) {
   Frame f;

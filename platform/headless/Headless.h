@@ -12,6 +12,10 @@
 // keeps the frames in memory, and input given by a script. Minutes of game time run in milliseconds.
 namespace pf::headless {
 
+// Writes an 800x600 RGB565 frame as an 8-bit RGB PNG that a person can open (565 widened by bit
+// replication, as the screen shows it). False when the file cannot be written.
+bool writePng(const std::vector<uint16_t>& pixels, const std::string& path);
+
 class MemoryPresenter final : public Presenter {
  public:
   struct Frame {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,18 @@ TEST(PresenterTest, MemoryPresenterCountsAndKeepsFrames) {
   EXPECT_NE(p.frames()[0].hash, p.frames()[1].hash);
   EXPECT_EQ(p.last()->pixels[800 * 599 + 799], 0xF800);
   EXPECT_EQ(p.last()->pixels[0], 0x07E0);
+
+  // A kept frame can be looked at.
+  std::string path = ::testing::TempDir() + "frame.png";
+  ASSERT_TRUE(headless::writePng(p.last()->pixels, path));
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char sig[8] = {};
+  EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::memcmp(sig, "\x89PNG\r\n\x1a\n", 8), 0);
+  EXPECT_FALSE(headless::writePng(p.last()->pixels, "/nonexistent-dir/x.png"));
 }
 
 }  // namespace
