@@ -92,6 +92,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   bQuePhase = 0;
   bDingQue = 1;
   bZimoJia = 1;
+  ai.bAvoidQue = bDingQue;
   hu.SetRefuseQue(bDingQue);
   nSpeedDelay = 100;
 

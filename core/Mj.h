@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Hu.h"
+#include "core/MjAi.h"
 #include "core/MjPlayer.h"
 #include "core/MjTimer.h"
 #include "core/Tiles.h"
@@ -169,6 +170,7 @@ class CMj {
   CMidi* pMidi = nullptr;
   uint8_t bMusic = 1;
   uint8_t bRobDone = 0, bRobPending = 0;
+  CMjAi ai;  // the computer player of seats 1 to 3
   CHu hu;
   int32_t nHandDealer = 0;
   uint8_t bHiddenDesk[20][20] = {};
