@@ -415,15 +415,5 @@ void CMj::StartClaimTimer() {
 
 // The steps below are filled by the parts of the game that build them; the timers and the input
 // routing reach them already.
-void CMj::DealStep() {}             // the deal
-void CMj::DiceStep() {}             // the dice
-void CMj::DiscardStep() {}          // the turn
-void CMj::TakeFromWall() {}         // the deal and the turn
-void CMj::AiAction() {}             // the turn
-void CMj::CheckHuAfterDiscard() {}  // the claims
-void CMj::DoPeng() {}               // the claims
-void CMj::HumanDiscard() {}         // the turn
-void CMj::OnPass(int) {}            // the claims
-void CMj::OnGangButton() {}         // the kongs
 void CMj::LoadSet(const std::string&) {}  // the settings file
 void CMj::SaveSet(const std::string&) {}  // the settings file

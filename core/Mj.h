@@ -127,6 +127,50 @@ class CMj {
   void HoverChanged();                     // the table input: the raised tile, the kong choice
   void OpenWebPage(const char* path);      // the maker's pages
 
+  // A hand: the deal, the turns, the claims, the kongs and the payments.
+  void NewGame();
+  void NewHand();
+  void Shuffle();
+  void LayOutHands();  // the shuffled wall's tiles into the hands, as the deal will show them taken
+  void GiveMj(uint8_t noDraw);
+  int32_t NextPlayer();
+  uint8_t CheckClaims(int seat);
+  void DoGang(int seat);
+  void DoHumanGang(int seat, tagMj mj);
+  void PayChips(int receiver, int32_t multiplier, uint8_t fromAll, int payer, int kind);
+  void SettleHand();
+  static int32_t GetMultiplier(int fan);
+  // Whether the seat wins with its hand and one more tile (its fan in fan).
+  bool CanWinWith(int seat, tagMj mj, int* fan);
+
+ private:
+  void TakeDrawnTile(int seat);
+  void TurnAfterDraw(int seat);
+  void RestrictToQue();
+  void Discard(int seat);
+  void EndHand(bool wallEmpty);
+  void AiZiMo(int seat, int fan);
+  void PayZiMo(int seat, int fan);
+  void HumanWinOnDiscard();
+  bool DeclinesWin(int seat, int fan);
+  void AiWinOnDiscard(int seat, int discarder, int fan);
+  void AiWinShort(int seat, int discarder, int fan);
+  void FlyClaimedTile(int from, int to, tagMj mj);
+  void ShowAction(int seat, uint8_t action);
+  void BeginGang(int seat, tagMj mj, int seen, int from);
+  void EndGang(int seat);
+  bool DoExposedGang(int seat);
+  void MakeHumanGang();
+  void FlyChips(int from, int to);
+  void MoveCoins(int from, int to, int32_t amount);
+  void ReturnGangIncome(int seat, bool onlyWinners);
+  void SoundEffect(int slot);
+  void SpeakTile(int seat, tagMj mj);
+  void SpeakAction(int seat, int slot);
+  static int CapFan(int fan) { return fan > 4 ? 4 : fan; }
+
+ public:
+
   // Fields, in the order the game keeps them.
   CMjPlayer player[4];
   CMjDraw mjDraw;
@@ -195,6 +239,7 @@ class CMj {
   uint8_t bZimoJia = 1;
   uint8_t bDingQue = 1;
   uint8_t bQuePhase = 0;
+  uint8_t bHuOffered = 0;  // 胡 was offered to the human on the tile in question
   uint8_t netMsg[129] = {};
   uint8_t bNetGame = 0;
   uint8_t bLogo = 1;

@@ -203,10 +203,7 @@ void CMj::OnChar(uint8_t ch) {
 }
 
 // Filled by the parts of the game that build them.
-void CMj::ClaimPeng(int) {}                // the claims
-void CMj::OnHuButton(int) {}               // the turn and the claims
 void CMj::SaveGame() {}                    // the save files
-void CMj::OnQueButton(int) {}              // the deal: the human's void suit
 void CMj::ConfirmExchange() {}             // the items: the 换牌 exchange
 void CMj::MarkExchangeTile(int, int) {}    // the items: marking a tile for 换牌
 void CMj::HoverChanged() {}                // the table input: the raised tile, the kong choice

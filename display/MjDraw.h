@@ -55,6 +55,33 @@ class CMjDraw {
   void ClearDesk();
   void InitDeskCursor(CMjPlayer& player, int seat);
 
+  // Pictures, flights and desk cells that the hand calls; they come with the display. Until then
+  // a flight has arrived as soon as it starts.
+  void LoadRoomBackground() {}
+  void LoadAvatar(int, int) {}
+  void LoadTableTiles() {}
+  void PutDeskTile(CMjPlayer&, int, tagMj) {}
+  void SetDeskFlag(int col, int row, uint8_t on) {
+    if (col >= 0 && col < 20 && row >= 0 && row < 20) bDeskUsed[col][row] = on;
+  }
+  void StartChipFlight(int, int) {}
+  void StartDiscardFlight(int, int, int, tagMj, CMjPlayer*) {}
+  void StartClaimFlight(int, int, tagMj) {}
+  void StartWallFlight(int, int) {}
+  void StartDiceRoll(int, int a, int b) {
+    nDie1 = a;
+    nDie2 = b;
+    nFlyStep = 0;
+    ptFlyNow = MjPoint{500, 10};
+  }
+  // The dice roll down and to the left for fifteen steps.
+  bool StepDiceRoll() {
+    ++nFlyStep;
+    ptFlyNow.x -= 8;
+    ptFlyNow.y += 20;
+    return nFlyStep >= 15;
+  }
+
   int32_t nScreenW = 800, nScreenH = 600;
   CMj* pGame = nullptr;
   CBitButtonArray* pButtons = nullptr;

@@ -91,6 +91,7 @@ class CModeForm final : public CBitForm {
 class CShowMessageForm final : public CBitForm {
  public:
   CShowMessageForm(const std::string& picture, CMj* owner) : CBitForm(picture, owner) {}
+  std::string strText;  // the message; callers write it before Show
   void Show() override;
   int MouseDown(int, int) override { return -1; }
   int MouseMove(int, int) override { return -1; }

@@ -64,7 +64,6 @@ class HandGame {
     std::memcpy(g.bWall, wall.data(), sizeof(g.bWall));
     std::memcpy(g.bWallCopy, wall.data(), sizeof(g.bWallCopy));
     g.LayOutHands();
-    for (int s = 1; s < 4; s++) seat(s).bAiPlan = rules.plans ? 1 : 0;
     invariants.NewHand();
     Run([&] { return g.nCurPlayer >= 0; }, 5000);
     for (int s = 1; s < 4; s++)

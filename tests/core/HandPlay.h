@@ -123,6 +123,9 @@ class Invariants {
     for (auto& row : shared_) for (int& c : row) c = 0;
   }
 
+  // For a test that rearranges the wall: coins and wins are still checked.
+  void SkipTileCount() { skipTiles_ = true; }
+
   // Empty when everything holds; otherwise what broke.
   std::string Check(CMj& mj) {
     std::string err;
@@ -152,7 +155,7 @@ class Invariants {
     humanPending_ = (newShared > 0 || humanPending_) && mj.pBtnHu->bVisible && mj.pBtnHu->bEnabled &&
                     mj.bWonOnDiscard;
     for (int s = 0; s < 4; s++) wasHu_[s] = mj.GetPlayer(s)->bHu;
-    if (mj.nHandState == 2) return err;
+    if (mj.nHandState == 2 || skipTiles_) return err;
 
     int count[3][10] = {};
     int total = 0;
@@ -165,6 +168,7 @@ class Invariants {
       total++;
     };
     int from = mj.nDrawIndex + 1 < 0 ? 0 : mj.nDrawIndex + 1;
+    if (mj.GetTimer(104)->IsEnabled()) from--;  // the drawn tile is still flying from the wall
     // During the deal the hands are laid out already; their counts grow as the tiles are taken.
     bool dealing = mj.nCurPlayer == -1 && !mj.bQuePhase;
     for (int i = dealing ? 53 : from; i < MJ_WALL_SIZE; i++) add(IndexToMj(mj.bWall[i]), "the wall");
@@ -201,6 +205,7 @@ class Invariants {
  private:
   uint8_t wasHu_[4] = {};
   bool humanPending_ = false;
+  bool skipTiles_ = false;
   tagMj groupTile_{0, 0};
   int shared_[3][10] = {};
 };

@@ -1,6 +1,8 @@
 // Thousands of hands with seat 0 on a simple policy; the invariants hold after every message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "HandGame.h"
 
 namespace {
@@ -14,6 +16,7 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
   mj.bPresent = 0;  // compose without presenting: the frames are not what this test looks at
   PolicyRandom rnd(20261212);
   int hands = 0, games = 0, wallEnds = 0, wins = 0;
+  int humanWins = 0, gangShangHua = 0, gangShangPao = 0, huaZhu = 0, kongs = 0, pungs = 0, robbed = 0;
   while (hands < 2000) {
     // Each game picks its rules; some hands animate the draw from the wall.
     mj.bBrood = rnd.next(4) != 0;
@@ -38,10 +41,19 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
       ASSERT_EQ(mj.nHandState, 2);
       hands++;
       int won = 0;
-      for (int s = 0; s < 4; s++) won += mj.player[s].bHu;
+      for (int s = 0; s < 4; s++) {
+        CMjPlayer& p = mj.player[s];
+        won += p.bHu;
+        if (p.bHu && s == 0) humanWins++;
+        if (p.bGangShangHua) gangShangHua++;
+        if (p.bGangShangPao) gangShangPao++;
+        if (p.bHuaZhu) huaZhu++;
+        for (int m = 0; m < p.nMeldCount; m++) (p.meld[m].nCount == 4 ? kongs : pungs)++;
+      }
+      if (mj.bRobDone) robbed++;
       wins += won;
       if (mj.nDrawIndex >= 108) wallEnds++;
-      ASSERT_LE(won, mj.bBrood ? 3 : 1);
+      ASSERT_LE(won, 3);  // without Brood several may still win on one discard
       mj.NewHand();
       if (bShowMessage) break;  // a seat is broke: the game is over
       ASSERT_EQ(mj.nHandState, 1);
@@ -51,7 +63,11 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
   EXPECT_GT(wallEnds, 0);
   EXPECT_GT(wins, 0);
   EXPECT_GT(games, 1);
-  RecordProperty("games", games);
+  EXPECT_GT(humanWins, 0);
+  EXPECT_GT(kongs, 0);
+  EXPECT_GT(pungs, 0);
+  std::printf("%d games, %d wall ends, %d wins (%d by seat 0), %d 杠上花, %d 杠上炮, %d 花猪, %d kongs, %d pungs, %d robbed\n",
+              games, wallEnds, wins, humanWins, gangShangHua, gangShangPao, huaZhu, kongs, pungs, robbed);
 }
 
 }  // namespace

@@ -1,0 +1,315 @@
+// Whole hands from chosen walls, driven through the message queue: wins, claims, kongs, the passed
+// win, the last tiles, the rules that end a hand, and the end of a game.
+#include <gtest/gtest.h>
+
+#include "HandGame.h"
+
+namespace {
+
+using handtest::DealPlan;
+using handtest::HandGame;
+
+class HandScenario : public ::testing::Test {
+ protected:
+  CMj& mj() { return g.mj(); }
+  CMjPlayer& seat(int s) { return g.seat(s); }
+  int coins(int s) { return seat(s).nCoins; }
+  void TearDown() override { EXPECT_EQ(g.firstError, ""); }
+
+  HandGame g;
+};
+
+TEST_F(HandScenario, SeveralSeatsWinOnOneDiscardAndEachIsPaid) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands[0] = "5w 99w 99t 77b 88b 11b 22b";
+  plan.dealerDraw = "3b";
+  plan.hands[1] = "123w 789w 4w 6w 11t 234t";  // waits on 5w, fan 1
+  plan.hands[2] = "111w 222w 333w 77w 4w 6w";  // waits on 5w, one suit: fan 3
+  plan.hands[3] = "3t 3t 6t 7t 8t 5t 7t 8t 4b 5b 6b 9b 9b";
+  HandGame::Rules rules;
+  rules.dingQue = 0;
+  g.Deal(plan, rules);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_EQ(mj().nCurPlayer, 0);
+  g.Discard("5w");
+  // Seat 3 draws next: the turn passes the seat after the last winner.
+  ASSERT_TRUE(g.Run([&] { return mj().nCurPlayer == 3; }));
+  EXPECT_TRUE(seat(1).bHu);
+  EXPECT_TRUE(seat(2).bHu);
+  EXPECT_FALSE(seat(3).bHu);
+  for (int s : {1, 2}) {
+    EXPECT_EQ(seat(s).nPaySeat, 0);
+    EXPECT_EQ(seat(s).mjHu, Tile("5w"));
+    EXPECT_FALSE(seat(s).bZiMo);
+  }
+  EXPECT_EQ(coins(0), 10000 - 100 - 400);
+  EXPECT_EQ(coins(1), 10100);
+  EXPECT_EQ(coins(2), 10400);
+  EXPECT_EQ(coins(3), 10000);
+  EXPECT_EQ(mj().nDealer, 1);  // the first winner deals the next hand
+  EXPECT_EQ(mj().nHandState, 1);
+}
+
+TEST_F(HandScenario, HumanMayWinAfterTheComputersOnTheSameDiscard) {
+  DealPlan plan;
+  plan.dealer = 3;
+  plan.hands[3] = "1w 555t 666t 777t 88b 9b";  // void wan: plays 1w at once
+  plan.dealerDraw = "9t";
+  plan.hands[1] = "23w 456w 789w 11b 234b";  // waits on 1w and 4w
+  plan.hands[2] = "555b 666b 99b 33b 2b 4b 7b";  // void wan
+  plan.hands[0] = "23w 567w 789w 22b 789b";  // waits on 1w and 4w
+  HandGame::Rules rules;
+  g.Deal(plan, rules);
+  ASSERT_TRUE(mj().bQuePhase);
+  g.ChooseQue(1);  // 条
+  ASSERT_TRUE(g.RunToHuman());
+  // Seat 1 has won on the 1w; the human is offered the same tile.
+  EXPECT_TRUE(seat(1).bHu);
+  EXPECT_TRUE(g.Offered(mj().pBtnHu));
+  EXPECT_TRUE(g.Offered(mj().pBtnGuo));
+  EXPECT_FALSE(g.Offered(mj().pBtnPeng));
+  g.PressHu();
+  EXPECT_TRUE(seat(0).bHu);
+  EXPECT_EQ(seat(0).nPaySeat, 3);
+  EXPECT_EQ(coins(3), 10000 - 100 - 100);
+  EXPECT_EQ(coins(0), 10100);
+  EXPECT_EQ(coins(1), 10100);
+  // The turn goes on after seat 0.
+  EXPECT_EQ(mj().nCurPlayer, 1 + 1);
+}
+
+// Seat 1 holds four 1w and a ready hand around them: it makes the kong, and the replacement 9w
+// completes the hand. The human's version presses 杠 and 胡.
+DealPlan KongPlan(int konger) {
+  DealPlan plan;
+  plan.dealer = 0;
+  if (konger == 0) {
+    plan.hands[0] = "1111w 234w 567w 9w 45t";
+    plan.dealerDraw = "6t";
+    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
+    plan.draws = "9w";  // the replacement
+  } else {
+    plan.hands[0] = "3t 3t 7t 8t 9t 9t 5b 6b 7b 1b 1b 2b 2b";
+    plan.dealerDraw = "9b";
+    plan.hands[1] = "1111w 234w 567w 9w 45t";
+    plan.draws = "6t 9w";  // seat 1's draw, then its replacement
+  }
+  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
+  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+  return plan;
+}
+
+TEST_F(HandScenario, ComputerWinsOnItsKongReplacementCappedAtFour) {
+  HandGame::Rules rules;
+  rules.dingQue = 0;
+  rules.rain = 0;  // the kong itself pays nothing
+  g.Deal(KongPlan(1), rules);
+  ASSERT_TRUE(g.RunToHuman());
+  g.Discard("9b");
+  ASSERT_TRUE(g.Run([&] { return seat(1).bHu != 0; }));
+  EXPECT_EQ(seat(1).nMeldCount, 1);
+  EXPECT_EQ(seat(1).meld[0].nCount, 4);
+  EXPECT_TRUE(seat(1).bGangShangHua);
+  EXPECT_TRUE(seat(1).bZiMo);
+  EXPECT_EQ(seat(1).mjHu, Tile("9w"));
+  // Fan 2 (one root), + 1 self-drawn, + 2 杠上花 = 5, capped at 4: 800 from each seat.
+  for (int s : {0, 2, 3}) EXPECT_EQ(coins(s), 10000 - 800);
+  EXPECT_EQ(coins(1), 10000 + 2400);
+}
+
+TEST_F(HandScenario, HumanKongThenWinAddsTheSelfDrawnFanAfterTheCap) {
+  HandGame::Rules rules;
+  rules.dingQue = 0;
+  rules.rain = 1;
+  g.Deal(KongPlan(0), rules);
+  ASSERT_TRUE(g.RunToHuman());
+  EXPECT_TRUE(g.Offered(mj().pBtnGang));
+  EXPECT_FALSE(g.Offered(mj().pBtnHu));
+  g.PressGang();
+  // A concealed kong with Rain: 200 from each seat at once.
+  EXPECT_EQ(coins(0), 10000 + 600);
+  for (int s : {1, 2, 3}) EXPECT_EQ(coins(s), 10000 - 200);
+  EXPECT_EQ(seat(0).nGangNum, 1);
+  EXPECT_EQ(seat(0).nGangMoney[0], 200);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_TRUE(g.Offered(mj().pBtnHu));
+  g.PressHu();
+  EXPECT_TRUE(seat(0).bGangShangHua);
+  // Fan 2 + 2 杠上花 = 4 (the cap), then + 1 self-drawn = 5: 1600 from each seat.
+  EXPECT_EQ(coins(0), 10000 + 600 + 3 * 1600);
+  for (int s : {1, 2, 3}) EXPECT_EQ(coins(s), 10000 - 200 - 1600);
+}
+
+TEST_F(HandScenario, WinOnTheDiscardAfterAKongReplacementIsGangShangPao) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands[0] = "111b 333b 444b 55b 66b";  // waits on 5b and 6b: fan 4
+  plan.dealerDraw = "9t";
+  plan.hands[1] = "1111w 234w 567w 9w 45t";
+  plan.draws = "6t 5b";  // seat 1's draw makes it ready, the replacement is its void suit
+  plan.hands[2] = "8w 8w 2t 2t 3t 3t 7t 7t 8t 8t 2b 7b 8b";
+  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+  HandGame::Rules rules;
+  rules.rain = 0;
+  g.Deal(plan, rules);
+  ASSERT_TRUE(mj().bQuePhase);
+  g.ChooseQue(0);
+  ASSERT_TRUE(g.RunToHuman());
+  g.Discard("9t");
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_EQ(seat(1).nMeldCount, 1);
+  ASSERT_TRUE(g.Offered(mj().pBtnHu));
+  EXPECT_EQ(mj().mjLastPlay, Tile("5b"));
+  g.PressHu();
+  EXPECT_TRUE(seat(0).bGangShangPao);
+  // Fan 4 + 1 杠上炮 = 5, capped at 4: 800 from the discarder alone.
+  EXPECT_EQ(coins(0), 10800);
+  EXPECT_EQ(coins(1), 9200);
+  EXPECT_EQ(seat(1).bGangDraw, 0);
+}
+
+TEST_F(HandScenario, AddedKongIsRobbedByEveryComputerThatWinsOnIt) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands[0] = "555w 99t 77b 88b 11b 22b";
+  plan.dealerDraw = "5w";
+  plan.hands[1] = "123w 789w 4w 6w 11t 234t";  // 5w: fan 1, robbed +1 = 2
+  plan.hands[2] = "111w 222w 333w 77w 4w 6w";  // 5w: fan 3, robbed +1 = 4
+  plan.hands[3] = "3t 3t 6t 7t 8t 5t 7t 8t 4b 5b 6b 9b 9b";
+  HandGame::Rules rules;
+  g.Deal(plan, rules);
+  ASSERT_TRUE(mj().bQuePhase);
+  // The human's pung of 5w was claimed earlier: three of its tiles become the meld.
+  CMjPlayer& p = seat(0);
+  p.DeleteMjN(Tile("5w"), 3);
+  p.meld[0] = tagMeld{Tile("5w"), 3};
+  p.nMeldCount = 1;
+  p.SortMj();
+  p.mjHand[p.nMjCount] = p.mjGot;  // the drawn tile's copy stands past the hand
+  g.ChooseQue(1);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_TRUE(g.Offered(mj().pBtnGang));
+  g.PressGang();
+  EXPECT_TRUE(seat(1).bHu);
+  EXPECT_TRUE(seat(2).bHu);
+  EXPECT_EQ(seat(1).nPaySeat, 0);
+  EXPECT_EQ(coins(1), 10200);
+  EXPECT_EQ(coins(2), 10800);
+  EXPECT_EQ(coins(0), 10000 - 1000);
+  // No kong: the pung stays three, the tile is gone from the human's tiles, no replacement.
+  EXPECT_EQ(p.meld[0].nCount, 3);
+  EXPECT_EQ(p.bGot, 0);
+  EXPECT_EQ(p.CountMj(Tile("5w")), 0);
+  EXPECT_EQ(mj().nCurPlayer, 3);
+  EXPECT_EQ(mj().nDrawIndex, 53);
+}
+
+TEST_F(HandScenario, PassedWinLocksTheSameFanUntilTheHumansNextDraw) {
+  DealPlan plan;
+  plan.dealer = 1;
+  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
+  plan.dealerDraw = "9w";
+  plan.hands[2] = "5b 11w 22w 33w 4t 5t 6t 7t 8t 9t";  // the same again
+  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+  plan.hands[0] = "123b 789b 46b 111t 22t";  // waits on 5b: fan 1
+  plan.draws = "9w 8w 8t";
+  HandGame::Rules rules;
+  g.Deal(plan, rules);
+  g.ChooseQue(0);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_EQ(mj().mjLastPlay, Tile("5b"));
+  ASSERT_TRUE(g.Offered(mj().pBtnHu));
+  g.PressPass();
+  EXPECT_EQ(seat(0).bPassHu, 1);
+  EXPECT_EQ(seat(0).nPassHuFan, 1);
+  // Seat 2's 5b offers nothing; the next thing the human is asked is its own turn.
+  ASSERT_TRUE(g.RunToHuman());
+  EXPECT_EQ(seat(2).nOutCount, 1);
+  EXPECT_EQ(seat(2).mjOut[0], Tile("5b"));
+  EXPECT_FALSE(seat(0).bHu);
+  EXPECT_EQ(mj().nCurPlayer, 0);
+  EXPECT_EQ(seat(0).bPassHu, 0);  // the own draw ends the lock
+}
+
+TEST_F(HandScenario, PassIsDisabledOnASelfDrawnWinInTheLastFourTiles) {
+  DealPlan plan;
+  plan.dealer = 3;
+  plan.hands[3] = "9b 123w 456w 789w 11w 5t";
+  plan.dealerDraw = "5t";
+  plan.hands[0] = "123b 789b 46b 111t 22t";
+  plan.hands[1] = "3t 3t 7t 8t 2w 2w 4w 8w 2b 2b 3b 6b 6b";
+  plan.hands[2] = "8w 8w 2t 6t 4t 4t 4b 4b 5b 7b 8b 8b 9t";
+  HandGame::Rules rules;
+  rules.dingQue = 0;
+  g.Deal(plan, rules);
+  // Jump to the wall's end: the human's next draw is position 104, its winning 5b.
+  CMj& g2 = mj();
+  g.invariants.SkipTileCount();
+  g2.nDrawIndex = 103;
+  int at = -1;
+  for (int i = 53; i < 108; i++)
+    if (IndexToMj(g2.bWall[i]) == Tile("5b")) at = i;
+  ASSERT_GE(at, 0);
+  std::swap(g2.bWall[at], g2.bWall[104]);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_EQ(g2.nDrawIndex, 104);
+  EXPECT_TRUE(g.Offered(g2.pBtnHu));
+  EXPECT_TRUE(g2.pBtnGuo->bVisible);
+  EXPECT_FALSE(g2.pBtnGuo->bEnabled);  // the win must be taken
+  g.PressHu();
+  EXPECT_TRUE(seat(0).bHu);
+}
+
+class BroodScenario : public HandScenario, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(BroodScenario, FirstWinEndsTheHandOnlyWithoutBrood) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands[0] = "123b 789b 46b 111t 22t";
+  plan.dealerDraw = "5b";  // a win at once
+  plan.hands[1] = "3t 3t 7t 8t 2w 2w 4w 8w 2b 2b 3b 6b 6b";
+  plan.hands[2] = "8w 8w 2t 6t 4t 4t 4b 4b 5b 7b 8b 8b 9t";
+  plan.hands[3] = "9b 123w 456w 789w 11w 5t";
+  HandGame::Rules rules;
+  rules.dingQue = 0;
+  rules.brood = GetParam();
+  g.Deal(plan, rules);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_TRUE(g.Offered(mj().pBtnHu));
+  g.PressHu();
+  EXPECT_TRUE(seat(0).bZiMo);
+  // Fan 1 + 1 self-drawn: 200 from each.
+  EXPECT_EQ(coins(0), 10600);
+  if (GetParam()) {
+    EXPECT_EQ(mj().nHandState, 1);
+    EXPECT_EQ(mj().nCurPlayer, 1);
+  } else {
+    EXPECT_EQ(mj().nHandState, 2);
+    EXPECT_EQ(mj().nCurPlayer, -1);
+    EXPECT_EQ(seat(0).nMjCount, 14);  // the winning tile back in the hand for the score sheet
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BroodScenario, ::testing::Values(uint8_t{0}, uint8_t{1}));
+
+TEST_F(HandScenario, BrokeSeatEndsTheGameWithItsMessage) {
+  std::strcpy(seat(1).szName, "东家");
+  std::strcpy(seat(2).szName, "北家");
+  seat(0).nCoins = 25000;
+  seat(1).nCoins = -100;
+  seat(2).nCoins = 0;
+  seat(3).nCoins = 15100;
+  mj().nHandState = 2;
+  uint8_t wall[MJ_WALL_SIZE];
+  std::memcpy(wall, mj().bWall, sizeof(wall));
+  mj().NewHand();
+  EXPECT_EQ(bShowMessage, 1);
+  ASSERT_NE(pShowMessageForm, nullptr);
+  EXPECT_EQ(pShowMessageForm->strText, "东家已经输光啦,游戏结束");
+  EXPECT_EQ(mj().nHandState, 2);  // no hand starts
+  EXPECT_EQ(std::memcmp(wall, mj().bWall, sizeof(wall)), 0);
+  EXPECT_FALSE(mj().GetTimer(1)->IsEnabled());
+}
+
+}  // namespace
