@@ -267,9 +267,14 @@ void CMjAi::ScoreTingCandidate(TingSearch& ts, tagMj candidate, int wait) {
   }
 }
 
-// Branches: four, three, pair, sequence, partial, single. A pair is not taken where no accepted
-// leaf can follow (a third pair, a pair beside a partial, a pair after two singles).
+// The leaves that are one discard from ready: two singles; a single and two pairs; a single, a pair
+// and a partial (pairs, partials, singles).
+constexpr Shape kTingLeaves[] = {{0, 0, 2}, {2, 0, 1}, {1, 1, 1}};
+
+// Branches: four, three, pair, sequence, partial, single. A state that cannot end in an accepted
+// leaf is not followed (a third pair, a pair beside a partial, a pair after two singles...).
 void CMjAi::FindTingSplit(TingSearch& ts, const tagMj* mj, int n) {
+  if (!CanReach(kTingLeaves, ts.nPairs, ts.nPartials, ts.nSingles, n, true)) return;
   if (n == 0) {
     const CMjPlayer& p = *ts.player;
     if (ts.nSingles == 2 && ts.nPairs == 0 && ts.nPartials == 0) {

@@ -9,11 +9,15 @@ using namespace mjai;
 
 namespace {
 
-// Leaves are scored by (pairs + partials) x 2 + singles, which only grows along a path. No
-// evaluator scores anything above 8, so such states are not kept.
-constexpr int kKeyMax = 8;
+// The leaf shapes the evaluators score (pairs, partials, singles); a state that cannot grow into
+// one of them is not kept.
+constexpr Shape kScored[] = {{1, 0, 3}, {0, 2, 1}, {0, 1, 3}, {4, 0, 0}, {3, 1, 0}, {3, 0, 2}, {2, 2, 0},
+                             {2, 1, 2}, {2, 0, 4}, {1, 3, 0}, {1, 2, 2}, {0, 3, 2}};
 
 int KeyOf(const tagUnStructured& s) { return (s.nPairCount + s.nPartialCount) * 2 + s.nSingleCount; }
+
+// The leaves the plain enumeration records, as (pairs and partials together, 0, singles).
+constexpr Shape kRecorded[] = {{1, 0, 3}, {2, 0, 1}, {4, 0, 0}};
 
 }  // namespace
 
@@ -29,7 +33,9 @@ int CMjAi::GetBestWay(const CMjPlayer& p, const MjSeenTable seen) {
 
   auto push = [&](const tagUnStructured& child) {
     // Depth-first with at most five siblings left behind per tile taken: never full.
-    if (top < kStackMax && KeyOf(child) <= kKeyMax) stack[top++] = child;
+    if (top < kStackMax &&
+        CanReach(kScored, child.nPairCount, child.nPartialCount, child.nSingleCount, child.nRestCount, false))
+      stack[top++] = child;
   };
 
   while (top > 0) {
@@ -226,9 +232,8 @@ bool CMjAi::GetSplitPlay(const tagMj* mj, int n, tagMj* out) {
 // and partials. A path that can reach neither is not followed, and the first key-5 leaf settles
 // the answer.
 void CMjAi::SearchSplit(SplitSearch& ss, const tagMj* mj, int n) {
-  if (ss.done) return;
   int groups = ss.nPairs + ss.nPartials, key = groups * 2 + ss.nSingles;
-  if (key > kKeyMax || (ss.nSingles > 0 && (key > 5 || ss.nSingles > 3))) return;
+  if (ss.done || !CanReach(kRecorded, groups, 0, ss.nSingles, n, true)) return;
   if (n == 0) {
     if (key == 5 && groups >= 1) {
       ss.first = ss.single[0];

@@ -95,4 +95,22 @@ inline bool TakeShun(const tagMj* mj, int n, tagMj* rest) {
   return true;
 }
 
+// A leaf shape of a split search: pairs, partials, singles.
+struct Shape {
+  int nPairs, nPartials, nSingles;
+};
+
+// Whether a search state can still end in one of the shapes: the counts only grow, and what the
+// shape does not take must go into sets of three (or four, where four equal tiles are a set).
+template <int N>
+bool CanReach(const Shape (&shapes)[N], int nPairs, int nPartials, int nSingles, int nLeft, bool fours) {
+  for (const Shape& sh : shapes) {
+    if (sh.nPairs < nPairs || sh.nPartials < nPartials || sh.nSingles < nSingles) continue;
+    int sets = nLeft - 2 * (sh.nPairs - nPairs) - 2 * (sh.nPartials - nPartials) - (sh.nSingles - nSingles);
+    if (sets < 0) continue;
+    if (sets % 3 == 0 || (fours && sets != 1 && sets != 2 && sets != 5)) return true;
+  }
+  return false;
+}
+
 }  // namespace mjai
