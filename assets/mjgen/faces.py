@@ -61,23 +61,25 @@ def _glyph_stretched(img, box, ch, fill, stroke):
 
 
 def draw_wan(img, rank, W, H, small):
-    pad_x = W * (0.08 if small else 0.12)
-    top = H * (0.05 if small else 0.08)
-    mid = H * (0.50 if small else 0.47)
-    bottom = H * (0.96 if small else 0.93)
+    # on small tiles the numeral is what tells them apart: it gets most of the face
+    pad_x = W * (0.06 if small else 0.12)
+    top = H * (0.03 if small else 0.08)
+    mid = H * (0.60 if small else 0.47)
+    bottom = H * (0.98 if small else 0.93)
     num = NUMERALS[rank - 1]
-    stroke = 1.6 if small else 0.6
+    stroke = 2.2 if small else 0.6
     # 一 二 三 are flat: give them less height so that they keep their look
     nh = mid - top
     if rank in (1, 2, 3):
-        frac = {1: 0.30, 2: 0.62, 3: 0.85}[rank]
+        frac = {1: 0.30, 2: 0.62, 3: 0.85}[rank] if not small else {1: 0.36, 2: 0.72, 3: 0.95}[rank]
         c = (top + mid) / 2
         nh2 = nh * frac
         box = (pad_x, c - nh2 / 2, W - pad_x, c + nh2 / 2)
     else:
         box = (pad_x, top, W - pad_x, mid)
     _glyph_stretched(img, box, num, NUM_BLUE, stroke)
-    _glyph_stretched(img, (pad_x, mid + H * 0.03, W - pad_x, bottom), "萬", WAN_RED, 1.2 if small else 0.4)
+    wx = W * 0.16 if small else pad_x
+    _glyph_stretched(img, (wx, mid + H * 0.03, W - wx, bottom), "萬", WAN_RED, 1.2 if small else 0.4)
 
 
 def _stick(draw, cx, cy, w, h, color, angle=0.0):

@@ -48,13 +48,13 @@ def _title_layer(t):
     img, d = canvas(w, h)
     size = int((36 + 40 * min(1.0, t * 1.3)) * SS)
     f = font(UKAI, size)
-    y = (40 + 120 * min(1.0, t * 1.5)) * SS
+    y = (30 + 80 * min(1.0, t * 1.5)) * SS
     draw_text_centered(d, w * SS / 2 + 20 * SS, y, TITLE, f, (255, 220, 110), stroke=3 * SS, stroke_fill=(90, 20, 0))
     if t >= 0.6:
         a = int(255 * min(1.0, (t - 0.6) / 0.4))
         sub = Image.new("RGBA", img.size, (0, 0, 0, 0))
         ds = ImageDraw.Draw(sub)
-        draw_text_centered(ds, w * SS / 2 + 20 * SS, 240 * SS, "单机版 v1.2  血战到底", font(UKAI, 30 * SS),
+        draw_text_centered(ds, w * SS / 2 + 20 * SS, 182 * SS, "单机版 v1.2  血战到底", font(UKAI, 30 * SS),
                            (255, 245, 220, a))
         img.alpha_composite(sub)
     return down(img)
@@ -119,7 +119,7 @@ def load_background():
 def dialog_png(w, h, title, lines, title_size=20):
     img, d = canvas(w, h)
     Wd, Hd = w * SS, h * SS
-    d.rounded_rectangle((0, 0, Wd - 1, Hd - 1), 14 * SS, fill=(250, 238, 210, 245), outline=(150, 90, 30, 255),
+    d.rounded_rectangle((0, 0, Wd - 1, Hd - 1), 14 * SS, fill=(250, 238, 210, 255), outline=(150, 90, 30, 255),
                         width=3 * SS)
     d.rounded_rectangle((0, 0, Wd - 1, 26 * SS), 14 * SS, fill=(150, 40, 30, 255))
     d.rectangle((0, 14 * SS, Wd - 1, 26 * SS), fill=(150, 40, 30, 255))
@@ -149,8 +149,8 @@ def name_background():
     for (x, y, w, h, label) in ((172, 155, 267, 317, "你"), (620, 171, 171, 294, "下家"), (442, 112, 175, 228, "对家"),
                                 (11, 173, 159, 292, "上家")):
         d.rectangle((x - 3, y - 3, x + w + 2, y + h + 2), outline=GOLD, width=2)
-    for (x, y, t) in ((305, 140, "你"), (705, 160, "下家"), (529, 100, "对家"), (90, 162, "上家")):
-        draw_text_centered(d, x, y - 10, t, font(UKAI, 16), (255, 236, 190))
+    for (x, y, t) in ((190, 142, "你"), (705, 150, "下家"), (415, 120, "对家"), (90, 152, "上家")):
+        draw_text_centered(d, x, y, t, font(UKAI, 16), (255, 236, 190))
     d.rounded_rectangle((20, 476, 780, 580), 12, fill=(60, 24, 12), outline=GOLD, width=2)
     return img.convert("RGB")
 
@@ -274,7 +274,7 @@ def jobs():
     J.append(("Graphic\\ShowMessage\\queding.bmp", lambda: W.strip(96, 28, "确定", "red")))
     J.append(("graphic\\InputName\\background.jpg", name_background))
     J.append(("Graphic\\InputName\\input.bmp", name_input_frame))
-    J.append(("Graphic\\InputName\\Edit.bmp", lambda: W.edit_frame(150, 22)))
+    J.append(("Graphic\\InputName\\Edit.bmp", lambda: W.edit_frame(96, 22)))
     J.append(("Graphic\\InputName\\checkbox1.bmp", lambda: W.checkbox(20, False)))
     J.append(("Graphic\\InputName\\checkbox2.bmp", lambda: W.checkbox(20, True)))
     J.append(("Graphic\\InputName\\queding.bmp", lambda: W.strip(100, 36, "开始", "red")))

@@ -206,12 +206,23 @@ def glyph_image(rank, suit, w, h, small):
 
 # ---------------------------------------------------------------- opponents' backs
 def _smooth_steps(points, last_gap_is_drawn):
-    """Per-position vectors along a row of points, with the drawn tile's extra gap evened out."""
+    """Per-position vectors along a row of points: a straight-line fit of the steps between them,
+    leaving out the drawn tile's extra gap, so that tiles grow evenly towards the viewer."""
     diffs = [_sub(points[i + 1], points[i]) for i in range(len(points) - 1)]
     if last_gap_is_drawn:
-        diffs[-1] = _add(diffs[-2], _sub(diffs[-2], diffs[-3]))
-    diffs.append(_add(diffs[-1], _sub(diffs[-1], diffs[-2])))
-    return diffs
+        diffs = diffs[:-1]
+    n = len(diffs)
+    mk = (n - 1) / 2.0
+    out = []
+    fits = []
+    for axis in (0, 1):
+        vals = [d[axis] for d in diffs]
+        mv = sum(vals) / n
+        slope = sum((k - mk) * (v - mv) for k, v in enumerate(vals)) / sum((k - mk) ** 2 for k in range(n))
+        fits.append((mv, slope))
+    for k in range(len(points)):
+        out.append(tuple(fits[a][0] + fits[a][1] * (k - mk) for a in (0, 1)))
+    return out
 
 
 def backs_right():
