@@ -150,6 +150,39 @@ TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   EXPECT_EQ(mj().buttons.GetButton(27)->bVisible, 0);
 }
 
+TEST_F(GameTest, InputGoesToTheMessageThenTheSceneThenTheTable) {
+  endLogo();
+  auto openBar = [&] {
+    for (int i = 27; i <= 30; ++i) mj().buttons.GetButton(i)->bVisible = 1;
+  };
+  struct {
+    uint8_t message, scene;
+    bool tableReached;
+  } const cases[] = {{1, 0, false}, {0, 6, false}, {0, 11, false}, {0, 1, false}, {0, 0, true}};
+  for (const auto& c : cases) {
+    bShowMessage = c.message;
+    nCurrentScene = c.scene;
+    openBar();
+    mj().nMouseX = 0;
+    backend.mouseMove(123, 45);
+    backend.click(123, 45);
+    backend.runFor(1);
+    EXPECT_EQ(mj().buttons.GetButton(27)->bVisible, c.tableReached ? 0 : 1) << int(c.message) << int(c.scene);
+    EXPECT_EQ(mj().nMouseX, c.tableReached ? 123 : 0) << int(c.message) << int(c.scene);
+  }
+  bShowMessage = 0;
+
+  // On the table the right button takes the drawn tile, and its release is not passed on.
+  CMjPlayer& me = mj().player[0];
+  me.nMjCount = 10;
+  me.bGot = 1;
+  me.nSelect = 3;
+  backend.mouseDown(200, 300, true);
+  backend.mouseUp(200, 300, true);
+  backend.runFor(1);
+  EXPECT_EQ(me.nSelect, 10);
+}
+
 TEST_F(GameTest, TheTitleMenuPlaysItsLogoOnceThenLoopsTheFigure) {
   endLogo();
   CModeForm* menu = pModeForm;
