@@ -89,27 +89,96 @@ inline bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
 
 // The table in a line per seat, for a failure's message.
 inline std::string Describe(CMj& mj) {
-  auto tile = [](tagMj t) {
-    std::string s;
-    s += static_cast<char>('0' + t.rank);
-    s += t.suit >= 0 && t.suit <= 2 ? "wtb"[t.suit] : '?';
-    return s;
+  auto tile = [](std::string& out, tagMj t) {
+    out += static_cast<char>('0' + t.rank);
+    out += t.suit >= 0 && t.suit <= 2 ? "wtb"[t.suit] : '?';
   };
   std::string out = "turn " + std::to_string(mj.nCurPlayer) + " draw " + std::to_string(mj.nDrawIndex) +
-                    " state " + std::to_string(mj.nHandState) + " last " + tile(mj.mjLastPlay) + " discarder " +
-                    std::to_string(mj.nDiscarder) + " won-on-discard " + std::to_string(mj.bWonOnDiscard) + "\n";
+                    " state " + std::to_string(mj.nHandState) + " last ";
+  tile(out, mj.mjLastPlay);
+  out += " discarder " + std::to_string(mj.nDiscarder) + " won-on-discard " + std::to_string(mj.bWonOnDiscard) + "\n";
   for (int s = 0; s < 4; s++) {
     CMjPlayer& p = mj.player[s];
     out += "  seat " + std::to_string(s) + ": ";
-    for (int i = 0; i < p.HandCount(); i++) out += tile(p.mjHand[i]);
-    out += " got " + (p.bGot ? tile(p.mjGot) : std::string("-")) + " played " + (p.bPlayed ? tile(p.mjPlay) : std::string("-"));
-    out += " hu " + (p.bHu ? tile(p.mjHu) : std::string("-")) + (p.bZiMo ? " zimo" : "") + " melds";
-    for (int m = 0; m < p.nMeldCount; m++) out += " " + tile(p.meld[m].mj) + "x" + std::to_string(p.meld[m].nCount);
-    out += " out";
-    for (int i = 0; i < p.nOutCount; i++) out += tile(p.mjOut[i]);
-    out += "\n";
+    for (int i = 0; i < p.HandCount(); i++) tile(out, p.mjHand[i]);
+    out += " got ";
+    if (p.bGot) tile(out, p.mjGot);
+    out += " played ";
+    if (p.bPlayed) tile(out, p.mjPlay);
+    out += " hu ";
+    if (p.bHu) tile(out, p.mjHu);
+    if (p.bZiMo) out += " zimo";
+    out += " melds";
+    for (int m = 0; m < p.nMeldCount; m++) {
+      out += ' ';
+      tile(out, p.meld[m].mj);
+      out += 'x';
+      out += std::to_string(p.meld[m].nCount);
+    }
+    out += " out ";
+    for (int i = 0; i < p.nOutCount; i++) tile(out, p.mjOut[i]);
+    out += '\n';
   }
   return out;
+}
+
+// Seat 0 played by the computer player through the same buttons and discard: its void suit, its
+// claims, its wins and its discard choice.
+inline bool PlaySeat0Ai(CMj& mj) {
+  if (mj.nHandState != 1) return false;
+  CMjPlayer& p = mj.player[0];
+  if (mj.bQuePhase) {
+    mj.OnQueButton(p.bQue);  // the computer player chose it at the deal
+    return true;
+  }
+  CBitButton* hu = mj.pBtnHu;
+  if (mj.pBtnGuo->bVisible) {
+    bool canHu = hu->bVisible && hu->bEnabled;
+    bool canGang = mj.pBtnGang->bVisible && mj.pBtnGang->bEnabled;
+    bool canPeng = mj.pBtnPeng->bVisible && mj.pBtnPeng->bEnabled;
+    for (CBitButton* b : {mj.pBtnHu, mj.pBtnGang, mj.pBtnPeng, mj.pBtnGuo}) b->bEnabled = 0;
+    tagMj t = mj.nCurPlayer == 0 ? p.mjGot : mj.mjLastPlay;
+    if (p.bGangChoosing) {
+      mj.OnPass(0);
+    } else if (canHu) {
+      mj.OnHuButton(0);
+    } else if (canGang && mj.ai.WantGang(p, t)) {
+      mj.OnGangButton();
+    } else if (canPeng && mj.ai.WantPeng(p, t)) {
+      mj.ClaimPeng(0);
+    } else {
+      mj.OnPass(0);
+    }
+    return true;
+  }
+  if (mj.bHumanCanPlay && mj.nCurPlayer == 0) {
+    // The choice is made over the hand with the drawn tile in it, as for a computer seat.
+    int n = p.HandCount();
+    CMjPlayer& q = mj.player[0];
+    tagMj saved[MJ_HAND_MAX];
+    for (int i = 0; i < n; i++) saved[i] = q.mjHand[i];
+    if (q.bGot && n < MJ_HAND_MAX) q.mjHand[q.nMjCount++] = q.mjGot;
+    q.SortMj();
+    mj.ai.nPlayersIn = mj.CountActivePlayers();
+    mj.ai.SelectPlayMj(q, mj.nSeen, 108 - mj.nDrawIndex, mj.bWall, mj.nDrawIndex);
+    tagMj play = q.mjPlay;
+    q.nMjCount = n;
+    for (int i = 0; i < n; i++) q.mjHand[i] = saved[i];
+    if (q.bGot && n < MJ_HAND_MAX) q.mjHand[n] = q.mjGot;
+    p.nSelect = -1;
+    for (int i = 0; i <= n && i < 15; i++) {
+      tagMj t = i == n ? p.mjGot : p.mjHand[i];
+      if (p.bCanSelect[i] && (i < n || p.bGot) && t == play) {
+        p.nSelect = i;
+        break;
+      }
+    }
+    for (int i = 0; i <= n && i < 15 && p.nSelect < 0; i++)
+      if (p.bCanSelect[i] && (i < n || p.bGot)) p.nSelect = i;
+    mj.HumanDiscard();
+    return true;
+  }
+  return false;
 }
 
 // The invariants of a running game. Tiles that several seats won together (one discard, one

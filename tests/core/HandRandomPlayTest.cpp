@@ -16,7 +16,7 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
   mj.bPresent = 0;  // compose without presenting: the frames are not what this test looks at
   PolicyRandom rnd(20261212);
   int hands = 0, games = 0, wallEnds = 0, wins = 0;
-  int humanWins = 0, gangShangHua = 0, gangShangPao = 0, huaZhu = 0, kongs = 0, pungs = 0, robbed = 0;
+  int humanWins = 0, gangShangHua = 0, gangShangPao = 0, huaZhu = 0, kongs = 0, pungs = 0;
   while (hands < 2000) {
     // Each game picks its rules; some hands animate the draw from the wall.
     mj.bBrood = rnd.next(4) != 0;
@@ -50,7 +50,6 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
         if (p.bHuaZhu) huaZhu++;
         for (int m = 0; m < p.nMeldCount; m++) (p.meld[m].nCount == 4 ? kongs : pungs)++;
       }
-      if (mj.bRobDone) robbed++;
       wins += won;
       if (mj.nDrawIndex >= 108) wallEnds++;
       ASSERT_LE(won, 3);  // without Brood several may still win on one discard
@@ -66,8 +65,11 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
   EXPECT_GT(humanWins, 0);
   EXPECT_GT(kongs, 0);
   EXPECT_GT(pungs, 0);
-  std::printf("%d games, %d wall ends, %d wins (%d by seat 0), %d 杠上花, %d 杠上炮, %d 花猪, %d kongs, %d pungs, %d robbed\n",
-              games, wallEnds, wins, humanWins, gangShangHua, gangShangPao, huaZhu, kongs, pungs, robbed);
+  EXPECT_GT(gangShangHua, 0);
+  EXPECT_GT(gangShangPao, 0);
+  EXPECT_GT(huaZhu, 0);
+  std::printf("%d games, %d wall ends, %d wins (%d by seat 0), %d kong-flower, %d kong-discard wins, %d three-suit seats, %d kongs, %d pungs\n",
+              games, wallEnds, wins, humanWins, gangShangHua, gangShangPao, huaZhu, kongs, pungs);
 }
 
 }  // namespace
