@@ -28,6 +28,8 @@ void Window::setTitle(std::string titleGbk) {
 
 void Window::setStyle(WindowStyle s) {
   style_ = s;
+  // A new frame repaints the client area, as a frame change always does.
+  if (visible_) messageQueue().invalidate(this);
   changed();
 }
 

@@ -92,6 +92,7 @@ class Window {
   bool destroyed() const { return destroyed_; }
 
   void setTitle(std::string titleGbk);
+  // Restyling a shown window makes it invalid: a WM_PAINT follows.
   void setStyle(WindowStyle s);
   void place(int x, int y);
   void show(bool on);

@@ -89,6 +89,17 @@ TEST_F(QueueTest, PaintStaysUntilValidated) {
   EXPECT_FALSE(q().peek(m, true));
 }
 
+TEST_F(QueueTest, ShowingOrRestylingTheWindowAsksForAPaint) {
+  win.setStyle(WindowStyle::Borderless);  // hidden: nothing to paint
+  EXPECT_FALSE(q().isInvalid(&win));
+  win.show(true);
+  EXPECT_TRUE(q().isInvalid(&win));
+  backend.runFor(1);
+  EXPECT_FALSE(q().isInvalid(&win));
+  win.setStyle(WindowStyle::Captioned);
+  EXPECT_TRUE(q().isInvalid(&win));
+}
+
 TEST_F(QueueTest, LateTimerFiresOnceAndKeepsItsPhase) {
   q().setTimer(&win, 1, 100);
   backend.clock().advance(1050);  // ten expiries while nobody looked
