@@ -23,6 +23,8 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
     mj.bRain = rnd.next(4) != 0;
     mj.bDingQue = rnd.next(4) != 0;
     mj.bZimoJia = rnd.next(2);
+    // Seat 0 plays simply, or as the computer player would (more wins, pungs and kongs).
+    bool aiSeat0 = rnd.next(2);
     bShowMessage = 0;
     mj.NewGame();
     games++;
@@ -31,7 +33,7 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
       g.invariants.NewHand();
       bool ended = g.Run(
           [&] {
-            while (handtest::PlaySeat0(mj, rnd)) g.Verify();
+            while (aiSeat0 ? handtest::PlaySeat0Ai(mj) : handtest::PlaySeat0(mj, rnd)) g.Verify();
             return mj.nHandState != 1;
           },
           3600000);

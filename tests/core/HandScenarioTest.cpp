@@ -261,6 +261,92 @@ TEST_F(HandScenario, PassIsDisabledOnASelfDrawnWinInTheLastFourTiles) {
   EXPECT_TRUE(seat(0).bHu);
 }
 
+TEST_F(HandScenario, ExposedKongPaysAtOnceAndItsReplacementWinIsPaidByTheDiscarderAlone) {
+  DealPlan plan;
+  plan.dealer = 1;
+  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
+  plan.dealerDraw = "9w";
+  plan.hands[0] = "555b 11t 22t 789b 123b";
+  plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
+  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+  plan.draws = "1t";  // the replacement completes the hand
+  HandGame::Rules rules;
+  g.Deal(plan, rules);
+  g.ChooseQue(0);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_TRUE(g.Offered(mj().pBtnGang));
+  EXPECT_TRUE(g.Offered(mj().pBtnPeng));
+  g.PressGang();
+  EXPECT_EQ(seat(0).meld[0].nCount, 4);
+  EXPECT_EQ(seat(0).nGangFrom, 1);
+  EXPECT_EQ(coins(0), 10200);  // 2 units from the discarder, with Rain
+  EXPECT_EQ(coins(1), 9800);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_TRUE(g.Offered(mj().pBtnHu));
+  g.PressHu();
+  // Fan 2 (the kong's root) + 2 杠上花, + 1 self-drawn = 5: 1600 from seat 1 alone, then 2 units
+  // back to it.
+  EXPECT_TRUE(seat(0).bGangShangHua);
+  EXPECT_FALSE(seat(0).bZiMo);
+  EXPECT_EQ(seat(0).nPaySeat, 1);
+  EXPECT_EQ(coins(0), 10000 + 200 + 1600 - 200);
+  EXPECT_EQ(coins(1), 10000 - 200 - 1600 + 200);
+  EXPECT_EQ(coins(2), 10000);
+  EXPECT_EQ(coins(3), 10000);
+}
+
+TEST_F(HandScenario, KongChoiceTakesOnlyARaisedCandidate) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands[0] = "1111w 2222w 33t 789b";
+  plan.dealerDraw = "4b";
+  plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
+  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
+  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+  HandGame::Rules rules;
+  g.Deal(plan, rules);
+  g.ChooseQue(1);
+  ASSERT_TRUE(g.RunToHuman());
+  CMjPlayer& p = seat(0);
+  // Holding 条, only 条 may be discarded.
+  for (int i = 0; i <= p.nMjCount; i++)
+    EXPECT_EQ(p.bCanSelect[i], i == p.nMjCount ? 0 : p.mjHand[i].suit == 1 ? 1 : 0) << i;
+  p.nSelect = 9;  // a tile raised before the choice
+  g.PressGang();
+  ASSERT_TRUE(p.bGangChoosing);
+  EXPECT_EQ(p.nSelect, -1);
+  EXPECT_EQ(mj().nShownCountDown, 10);
+  EXPECT_TRUE(g.Offered(mj().pBtnGuo));
+  EXPECT_FALSE(mj().pBtnGang->bEnabled);
+  int selectable = 0;
+  for (int i = 0; i <= p.nMjCount; i++) selectable += p.bCanSelect[i];
+  EXPECT_EQ(selectable, 2);
+  // The countdown runs out and changes nothing.
+  g.backend.runFor(11000);
+  EXPECT_EQ(mj().nShownCountDown, 0);
+  EXPECT_TRUE(p.bGangChoosing);
+  // A click with a stale choice and a tile that is no candidate is ignored.
+  p.mjGangChoice = Tile("3t");
+  p.nSelect = 8;
+  mj().OnGangButton();
+  EXPECT_TRUE(p.bGangChoosing);
+  EXPECT_EQ(p.nMeldCount, 0);
+  // The raised 2w is made.
+  for (int i = 0; i < p.nMjCount; i++)
+    if (p.mjHand[i] == Tile("2w")) {
+      p.nSelect = i;
+      break;
+    }
+  mj().OnGangButton();
+  g.Verify();
+  EXPECT_FALSE(p.bGangChoosing);
+  ASSERT_EQ(p.nMeldCount, 1);
+  EXPECT_EQ(p.meld[0].mj, Tile("2w"));
+  EXPECT_EQ(p.CountMj(Tile("1w")), 4);
+  EXPECT_EQ(mj().nDrawIndex, 53);  // the replacement
+  EXPECT_TRUE(p.bGot);
+}
+
 class BroodScenario : public HandScenario, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(BroodScenario, FirstWinEndsTheHandOnlyWithoutBrood) {
