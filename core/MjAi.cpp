@@ -15,7 +15,8 @@ CMjAi::CMjAi()
       mjChosen{0, 0},
       nMjLeft(0),
       nPlayersIn(4),
-      bAvoidQue(1) {}
+      bAvoidQue(1),
+      nStackPeak(0) {}
 
 namespace {
 

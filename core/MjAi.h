@@ -78,6 +78,7 @@ class CMjAi : public CHu {
   // The most states the split search's stack can hold: each step takes at least one tile and
   // leaves at most five siblings waiting.
   static constexpr int kStackMax = 1 + 5 * MJ_HAND_MAX;
+  int32_t nStackPeak;  // the most states the last split search held at once (above kStackMax: one was lost)
 
  private:
   struct TingSearch;

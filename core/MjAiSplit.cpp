@@ -27,15 +27,22 @@ int CMjAi::GetBestWay(const CMjPlayer& p, const MjSeenTable seen) {
 
   tagUnStructured stack[kStackMax];
   int top = 0;
+  nStackPeak = 1;
   tagUnStructured& start = stack[top++];
   std::memset(&start, 0, sizeof(start));
   start.nRestCount = CopyHand(p, start.mjRest);
 
   auto push = [&](const tagUnStructured& child) {
-    // Depth-first with at most five siblings left behind per tile taken: never full.
-    if (top < kStackMax &&
-        CanReach(kScored, child.nPairCount, child.nPartialCount, child.nSingleCount, child.nRestCount, false))
-      stack[top++] = child;
+    if (!CanReach(kScored, child.nPairCount, child.nPartialCount, child.nSingleCount, child.nRestCount, false))
+      return;
+    // Depth-first with at most five siblings left behind per tile taken: never full. Were it
+    // full, the state would be dropped and the peak would say so.
+    if (top == kStackMax) {
+      nStackPeak = kStackMax + 1;
+      return;
+    }
+    stack[top++] = child;
+    if (top > nStackPeak) nStackPeak = top;
   };
 
   while (top > 0) {

@@ -385,6 +385,35 @@ TEST_F(MjAiTest, SplitSearches) {
   EXPECT_FALSE(ai.GetSplitPlay(hand.data(), 15, &t));
 }
 
+// The split search's stack has a fixed size; no hand may need more. One-suit hands branch the
+// most: one in 37 of all fourteen-tile ones (and of the eleven-tile ones beside a meld) is searched.
+TEST_F(MjAiTest, SplitStackNeverOverflows) {
+  int deepest = 0, k = 0;
+  for (int n : {14, 11}) {
+    int counts[10] = {};
+    std::function<void(int, int)> each = [&](int rank, int left) {
+      if (rank == 10) {
+        if (left != 0 || k++ % 37 != 0) return;
+        std::string hand;
+        for (int r = 1; r <= 9; r++) hand += std::string(counts[r], static_cast<char>('0' + r));
+        Seat(hand + "t", n == 11 ? "5w:3" : "");
+        ai.GetBestWay(p, seen);
+        ASSERT_LE(ai.nStackPeak, CMjAi::kStackMax) << hand;
+        deepest = std::max(deepest, static_cast<int>(ai.nStackPeak));
+        return;
+      }
+      for (int c = 0; c <= 4 && c <= left; c++) {
+        counts[rank] = c;
+        each(rank + 1, left - c);
+      }
+      counts[rank] = 0;
+    };
+    each(1, n);
+  }
+  RecordProperty("deepest", deepest);
+  EXPECT_GT(deepest, 10);
+}
+
 TEST_F(MjAiTest, DiscardCascade) {
   struct Case {
     const char* name;
