@@ -64,7 +64,7 @@ def make_effect(name, path):
             p = os.path.join(tmp, "%02d.wav" % i)
             dur, gen = seg[0], seg[1]
             if gen is None:
-                run(["sox", "-n"] + FMT + [p, "trim", "0", dur])
+                run(["sox", "-R", "-n"] + FMT + [p, "trim", "0", dur])
             else:
                 cmd = ["sox", "-R", "-n"] + FMT + [p, "synth", dur] + gen.split()
                 if len(seg) > 2 and seg[2]:

@@ -1,18 +1,20 @@
 #!/usr/bin/python3
 """Reads every generated picture and sound of the program folder and checks the layout facts the
 game relies on: sizes, grids, frame counts, the colour key, file formats and sound levels."""
+import functools
 import os
 import struct
 import sys
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 ROOT = None
 ICON = None
 KEY = (255, 0, 255)
 
 
+@functools.lru_cache(maxsize=None)
 def resolve(game_path):
     """The file a game path names, found without regard to case, as the game's path mapper does."""
     cur = ROOT
@@ -223,6 +225,15 @@ def sounds():
 
 
 # ------------------------------------------------------------------ tests
+def key_mask(img):
+    """255 where a picture shows the key colour, 0 elsewhere (outside the picture counts as key)."""
+    r, g, b = img.convert("RGB").split()
+    m = ImageChops.logical_and(r.point(lambda v: 255 if v == 255 else 0).convert("1"),
+                               g.point(lambda v: 255 if v == 0 else 0).convert("1"))
+    m = ImageChops.logical_and(m, b.point(lambda v: 255 if v == 255 else 0).convert("1")).convert("L")
+    return m
+
+
 def bmp_size(game_path):
     w, h, _ = read_bmp(resolve(game_path))
     return w, h
@@ -312,14 +323,14 @@ class Inventory(unittest.TestCase):
             with self.subTest(path=path):
                 img = Image.open(resolve(path)).convert("RGB")
                 r, g, b = img.split()
-                near = Image.merge("RGB", (r.point(lambda v: v >= 248 and 255), g.point(lambda v: v <= 3 and 255),
-                                           b.point(lambda v: v >= 248 and 255)))
-                key_like = sum(1 for p in near.getdata() if p == (255, 255, 255))
-                exact = img.getcolors(1 << 24)
-                exact_key = dict((c, n) for n, c in exact).get(KEY, 0)
-                self.assertEqual(key_like, exact_key, "a visible colour that RGB565 turns into the key")
+                near = ImageChops.logical_and(r.point(lambda v: 255 if v >= 248 else 0).convert("1"),
+                                              g.point(lambda v: 255 if v <= 3 else 0).convert("1"))
+                near = ImageChops.logical_and(near, b.point(lambda v: 255 if v >= 248 else 0).convert("1"))
+                exact = key_mask(img).convert("1")
+                self.assertIsNone(ImageChops.logical_xor(near, exact).getbbox(),
+                                  "a visible colour that RGB565 turns into the key")
                 if kind == "jpg":
-                    self.assertEqual(exact_key, 0)
+                    self.assertIsNone(exact.getbbox(), "a JPEG pixel on the key")
 
     def test_human_tile_boxes_hold_the_faces(self):
         w, h = bmp_size("Graphic\\mj.bmp")
@@ -329,8 +340,7 @@ class Inventory(unittest.TestCase):
             x = 51 * k + (4 if k == 13 else 2)
             self.assertLessEqual(x + fw, 51 * k + 51 + 2)
             self.assertLessEqual(13 + fh, 60)
-            face_area = pai.crop((x, 13, x + fw, 13 + fh))
-            self.assertNotIn(KEY, [c for _, c in face_area.getcolors(1 << 16)], "box %d" % k)
+            self.assertIsNone(key_mask(pai.crop((x, 13, x + fw, 13 + fh))).getbbox(), "box %d" % k)
 
     def test_desk_faces_stay_on_their_tiles(self):
         sheet = keyed_rgb("Graphic\\pai\\tablemj.bmp")
@@ -342,17 +352,19 @@ class Inventory(unittest.TestCase):
                 for r in range(3 * group, 3 * group + 3):
                     shift = (0, 2, 4)[r % 3]
                     cell = sheet.crop((cw * c, ch * r, cw * c + cw, ch * r + ch))
+                    # the face is clipped to its own cell size: what passes the tile's cell would land
+                    # on the next cell of the sheet, so it counts as off the tile too
+                    on_key = Image.new("L", (fcw, fch), 255)
+                    on_key.paste(key_mask(cell).crop((shift, 0, min(cw, shift + fcw), min(ch, fch))), (0, 0))
                     for suit in range(3):
                         for rank in range(1, 10):
                             face = png.crop((fcw * (rank - 1), fch * suit, fcw * rank, fch * (suit + 1)))
-                            a = face.getchannel("A").load()
-                            px = cell.load()
-                            for y in range(min(fch, ch)):
-                                for x in range(min(fcw, cw - shift)):
-                                    if a[x, y] > 8:
-                                        self.assertNotEqual(px[x + shift, y], KEY,
-                                                            "column %d row %d tile %d/%d" % (c, r, rank, suit))
-                            self.assertIsNotNone(face.getchannel("A").getbbox(), "an empty face")
+                            alpha = face.getchannel("A")
+                            self.assertIsNotNone(alpha.getbbox(), "an empty face")
+                            seen = alpha.point(lambda v: 255 if v > 8 else 0)
+                            spill = ImageChops.logical_and(seen.convert("1"), on_key.convert("1"))
+                            self.assertIsNone(spill.getbbox(), "column %d row %d tile %d/%d drawn off its tile"
+                                              % (c, r, rank, suit))
 
     def test_wall_and_back_cells_are_not_empty(self):
         for path, (cw, ch), cols, rows in (("Graphic\\自家长城.bmp", (35, 28), 14, 2), ("Graphic\\下家长城.bmp", (49, 26), 13, 2),
@@ -363,8 +375,8 @@ class Inventory(unittest.TestCase):
             for r in range(rows):
                 for c in range(cols):
                     cell = img.crop((cw * c, ch * r, cw * c + cw, ch * r + ch))
-                    colors = [col for _, col in cell.getcolors(1 << 16)]
-                    self.assertTrue(any(col != KEY for col in colors), "%s cell %d,%d" % (path, c, r))
+                    shown = ImageChops.invert(key_mask(cell))
+                    self.assertIsNotNone(shown.getbbox(), "%s cell %d,%d" % (path, c, r))
 
 
 class Sounds(unittest.TestCase):
