@@ -14,6 +14,7 @@ Window::~Window() {
     // Gone without WM_DESTROY (the process is ending): only the queue forgets it.
     destroyed_ = true;
     messageQueue().forgetWindow(this);
+    if (host_) host_->windowDestroyed(*this);  // a backend must not keep the freed window
   }
 }
 
