@@ -90,8 +90,7 @@ class HandGame {
 
   void Verify() {
     std::string err = invariants.Check(mj());
-    if (!err.empty() && firstError.empty()) firstError = err + "\n" + previous + "-> " + Describe(mj());
-    previous = Describe(mj());
+    if (!err.empty() && firstError.empty()) firstError = err + "\n" + Describe(mj());
   }
 
   // Is the human being asked something: a claim, a pass, a discard?
@@ -156,7 +155,6 @@ class HandGame {
   pf::Window window;
   Invariants invariants;
   std::string firstError;
-  std::string previous;  // the table after the message before
 };
 
 }  // namespace handtest
