@@ -499,6 +499,9 @@ TEST_F(MjAiTest, DiscardIsAlwaysInTheHand) {
       tagMj t = IndexToMj(tiles[i]);
       s[t.suit][t.rank]++;
     }
+    if (round % 7 == 0)  // nothing live: the cascade goes down to the isolated-tile rules
+      for (int suit = 0; suit < 3; suit++)
+        for (int r = 1; r <= 9; r++) s[suit][r] = std::max(0, 4 - q.CountMj(MakeTile(r, suit)));
     std::array<uint8_t, MJ_WALL_SIZE> w;
     for (int i = 0; i < MJ_WALL_SIZE; i++) w[i] = static_cast<uint8_t>(tiles[i]);
     clock.advance(std::uniform_int_distribution<int>(0, 3000)(gen));
