@@ -12,6 +12,7 @@ from . import avatars
 from .faces import face
 
 TITLE = "奎拉四川麻将"
+HOST = 5  # the character who greets the player on the title menu
 
 
 def _tile_deco(img, x, y, w, h, rank, suit, angle=0):
@@ -30,11 +31,13 @@ def menu_background():
     w, h = 800, 600
     img = vgradient(w, h, (120, 20, 18), (40, 6, 6))
     d = ImageDraw.Draw(img)
-    rnd = random.Random(5)
-    for i in range(18):
-        x, y = rnd.randint(0, 800), rnd.randint(0, 600)
-        r = rnd.randint(30, 90)
-        d.ellipse((x - r, y - r, x + r, y + r), outline=(170, 60, 40), width=2)
+    # a faint lattice of coins, as on old paper money
+    for y in range(-20, 640, 56):
+        for x in range(-20 + (y // 56 % 2) * 28, 840, 56):
+            d.ellipse((x - 20, y - 20, x + 20, y + 20), outline=(150, 44, 34), width=2)
+            d.rectangle((x - 6, y - 6, x + 6, y + 6), outline=(150, 44, 34), width=2)
+    d.rectangle((6, 6, 793, 593), outline=GOLD, width=3)
+    d.rectangle((12, 12, 787, 587), outline=(170, 120, 50), width=1)
     # the menu column
     d.rounded_rectangle((596, 372, 792, 592), 16, fill=(60, 20, 10), outline=GOLD, width=3)
     for (x, y, r, s, a) in ((470, 330, 3, 0, -12), (520, 300, 5, 2, 8), (560, 340, 1, 1, -4)):
@@ -80,13 +83,13 @@ def menu_figure():
     for f in range(12):
         frame = part.copy()
         img, d = canvas(438, 366)
-        avatars.draw_figure(d, img, 3, 219 * SS, 366 * SS, 72 * SS, "closed" if f in (5, 6) else "rest", 0)
+        avatars.draw_figure(d, img, HOST, 219 * SS, 366 * SS, 72 * SS, "closed" if f in (5, 6) else "rest", 0)
         # a waving arm
         ang = math.radians(-60 + 25 * math.sin(f / 12 * 2 * math.pi))
         sx, sy = (219 + 110) * SS, (366 - 90) * SS
         ex, ey = sx + math.cos(ang) * 110 * SS, sy + math.sin(ang) * 110 * SS
-        d.line([(sx, sy), (ex, ey)], fill=avatars.look(3)["cloth"], width=40 * SS)
-        d.ellipse((ex - 22 * SS, ey - 22 * SS, ex + 22 * SS, ey + 22 * SS), fill=avatars.look(3)["skin"])
+        d.line([(sx, sy), (ex, ey)], fill=avatars.look(HOST)["cloth"], width=40 * SS)
+        d.ellipse((ex - 22 * SS, ey - 22 * SS, ex + 22 * SS, ey + 22 * SS), fill=avatars.look(HOST)["skin"])
         frame.alpha_composite(down(img))
         atlas.paste(frame.convert("RGB"), ((f % 4) * 438, (f // 4) * 366))
     return atlas

@@ -229,8 +229,11 @@ def weather(kind):
         text = "下雨"
     else:
         for i in range(3):
-            y = 14 + i * 12
-            d.arc((10 * S, (y - 8) * S, 86 * S, (y + 10) * S), 200, 340, fill=(180, 220, 240), width=3 * S)
+            y = 12 + i * 12
+            d.arc(((10 + i * 6) * S, (y - 8) * S, (86 - i * 6) * S, (y + 12) * S), 190, 350, fill=(120, 190, 240),
+                  width=4 * S)
+        d.ellipse((68 * S, 6 * S, 80 * S, 14 * S), fill=(90, 170, 70))
+        d.ellipse((14 * S, 30 * S, 24 * S, 37 * S), fill=(200, 150, 40))
         text = "刮风"
     f = font(UKAI, 22 * S)
     draw_text_centered(d, 48 * S, 64 * S, text, f, (255, 240, 160), stroke=S, stroke_fill=(90, 30, 0))
