@@ -103,12 +103,16 @@ void CMj::RestrictToQue() {
 void CMj::TurnAfterDraw(int seat) {
   CMjPlayer& p = player[seat];
   if (seat == 0 && !bHumanPlayed) {
+    // The drawn tile's copy stands at position nMjCount.
     int n = p.HandCount();
-    tagMj tiles[MJ_HAND_MAX + 1];
-    for (int i = 0; i <= n && i < MJ_HAND_MAX; i++) tiles[i] = p.mjHand[i];
-    SortMj(tiles, n + 1);
-    int fan = 0;
-    bool canHu = n < MJ_HAND_MAX && hu.CanHu(p, tiles, n + 1, &fan, nullptr);
+    bool canHu = false;
+    if (n < MJ_HAND_MAX) {
+      tagMj tiles[MJ_HAND_MAX];
+      for (int i = 0; i <= n; i++) tiles[i] = p.mjHand[i];
+      SortMj(tiles, n + 1);
+      int fan = 0;
+      canHu = hu.CanHu(p, tiles, n + 1, &fan, nullptr);
+    }
     tagMj t;
     bool canGang = nDrawIndex < 107 && (p.FindAnGang(&t) || p.IsPengMj(p.mjGot) || p.CanMingGang(p.mjGot) ||
                                       p.FindJiaGang(&t));
