@@ -347,6 +347,54 @@ TEST_F(HandScenario, KongChoiceTakesOnlyARaisedCandidate) {
   EXPECT_TRUE(p.bGot);
 }
 
+TEST_F(HandScenario, DealTakesFiftyThreeTilesFromTheStacksAfterTheDice) {
+  mj().bDingQue = 0;
+  mj().bAnimate = 0;
+  mj().nDealer = 2;
+  for (int s = 0; s < 4; s++) seat(s).nCoins = 10000;
+  mj().NewHand();
+  uint32_t start = g.backend.now();
+  ASSERT_TRUE(g.Run([&] { return mj().nCurPlayer >= 0; }, 10000));
+  // Fifteen dice steps of 10 ms, a second's pause, then thirteen deal steps of 100 ms.
+  EXPECT_GE(g.backend.now() - start, 150u + 1000u + 1200u);
+  EXPECT_LE(g.backend.now() - start, 3000u);
+  EXPECT_EQ(mj().nDrawIndex, 52);
+  EXPECT_EQ(mj().nCurPlayer, 2);
+  for (int s = 0; s < 4; s++) EXPECT_EQ(seat(s).nMjCount, 13) << s;
+  EXPECT_TRUE(seat(2).bPlayed);  // without DingQue the dealer has played at once
+  int empty = 0, one = 0, full = 0;
+  for (int k = 0; k < 54; k++) {
+    empty += mj().bStack[k] == 0;
+    one += mj().bStack[k] == 1;
+    full += mj().bStack[k] == 2;
+  }
+  EXPECT_EQ(empty, 26);
+  EXPECT_EQ(one, 1);
+  EXPECT_EQ(full, 27);
+  EXPECT_EQ(mj().bStack[(26 + mj().nWallStart) % 54], 1);
+}
+
+TEST_F(HandScenario, DiceChooseTheSideAndTheStackWhereDrawingBegins) {
+  struct Case {
+    int die1, die2, dealer, start;
+  };
+  for (Case c : {Case{1, 1, 0, 42}, Case{6, 6, 3, 33}, Case{2, 5, 1, 16}, Case{6, 6, 2, 47}}) {
+    mj().nDie1 = c.die1;
+    mj().nDie2 = c.die2;
+    mj().nDealer = c.dealer;
+    mj().Shuffle();
+    EXPECT_EQ(mj().nWallStart, c.start) << c.die1 << c.die2 << c.dealer;
+    // The shuffle keeps every tile once, and the next one starts from this order.
+    bool seen[MJ_WALL_SIZE] = {};
+    for (uint8_t w : mj().bWall) seen[w] = true;
+    for (bool b : seen) EXPECT_TRUE(b);
+    EXPECT_EQ(std::memcmp(mj().bWall, mj().bWallCopy, sizeof(mj().bWall)), 0);
+    // Seat s holds wall[4r + s] at position r; the dealer's fourteenth is wall[52].
+    EXPECT_EQ(seat(1).mjHand[3], IndexToMj(mj().bWall[13]));
+    EXPECT_EQ(seat(c.dealer).mjHand[13], IndexToMj(mj().bWall[52]));
+  }
+}
+
 class BroodScenario : public HandScenario, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(BroodScenario, FirstWinEndsTheHandOnlyWithoutBrood) {
