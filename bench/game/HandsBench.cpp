@@ -9,10 +9,10 @@ namespace {
 using handtest::HandGame;
 
 template <typename Policy>
-void PlayHands(benchmark::State& state, Policy policy) {
+void PlayHands(benchmark::State& state, Policy policy, uint8_t present = 0) {
   HandGame g;
   CMj& mj = g.mj();
-  mj.bPresent = 0;
+  mj.bPresent = present;  // off: every redraw composes the frame but hands nothing to the screen
   mj.bAnimate = 0;
   bShowMessage = 0;
   mj.NewGame();
@@ -45,6 +45,13 @@ void BM_HandsSimpleSeat0(benchmark::State& state) {
   PlayHands(state, [&](CMj& mj) { return handtest::PlaySeat0(mj, rnd); });
 }
 BENCHMARK(BM_HandsSimpleSeat0)->Unit(benchmark::kMillisecond);
+
+// The same with every frame presented to the headless screen.
+void BM_HandsSimpleSeat0Presenting(benchmark::State& state) {
+  handtest::PolicyRandom rnd(7);
+  PlayHands(state, [&](CMj& mj) { return handtest::PlaySeat0(mj, rnd); }, 1);
+}
+BENCHMARK(BM_HandsSimpleSeat0Presenting)->Unit(benchmark::kMillisecond);
 
 // All four seats chosen by the computer player.
 void BM_HandsFourComputerSeats(benchmark::State& state) {
