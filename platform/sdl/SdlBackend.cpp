@@ -199,10 +199,10 @@ void SdlBackend::present(const uint16_t* pixels, int pitch) {
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
   ++frames_;
-  if (!vsync_) {
+  if (!vsync_ && frameFloorMs_) {
     // Without vsync a flight of thirty frames would be over before it is seen.
     const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t frame = freq / 60;
+    const uint64_t frame = freq * frameFloorMs_ / 1000;
     uint64_t now = SDL_GetPerformanceCounter();
     if (lastPresent_ && now - lastPresent_ < frame) {
       SDL_Delay(static_cast<uint32_t>((frame - (now - lastPresent_)) * 1000 / freq));

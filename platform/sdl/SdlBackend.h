@@ -61,6 +61,11 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   void windowChanged(Window& w) override;
   void windowDestroyed(Window& w) override;
 
+  // The shortest time between two presents when the renderer cannot wait for vsync (16 ms by
+  // default, about 60 frames a second); 0 presents as fast as the machine can.
+  void setFrameFloor(uint32_t ms) { frameFloorMs_ = ms; }
+  bool vsync() const { return vsync_; }
+
   SDL_Window* sdlWindow() const { return window_; }
   uint64_t framesPresented() const { return frames_; }
 
@@ -77,6 +82,7 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   bool fullScreen_ = false;
   bool vsync_ = false;
   bool focused_ = true;
+  uint32_t frameFloorMs_ = 16;
   uint64_t lastPresent_ = 0;  // performance counter
   uint64_t frames_ = 0;
   std::string title_;
