@@ -23,7 +23,6 @@ void CMj::EndGang(int seat) {
   GiveMj(0);
 }
 
-
 // Three in hand and the discard of the seat on turn.
 bool CMj::DoExposedGang(int seat) {
   CMjPlayer& p = player[seat];
@@ -217,6 +216,7 @@ void CMj::OnGangButton() {
     if (!found && p.bGot && IsSameMj(p.mjGot, p.mjGangList[k]) && count < 15) p.bCanSelect[count] = 1;
   }
   pBtnHu->bEnabled = 0;
+  bHuOffered = 0;  // a pass now passes a kong, not a win
   pBtnGang->bEnabled = 0;
   pBtnPeng->bEnabled = 0;
   buttons.GetButton(22)->bEnabled = 0;
