@@ -179,7 +179,7 @@ def draw_figure(d, img, idx, cx, base, scale, frame, facing):
     brow = hair if hair[0] < 150 else (110, 100, 90)
     for sx in (-1, 1):
         ex = head_cx + sx * r * 0.38 + look_dx
-        d.line([(ex - r * 0.2, ey - r * 0.3), (ex + r * 0.2, ey - r * 0.32)], fill=brow, width=_w(r, 0.09))
+        d.arc((ex - r * 0.22, ey - r * 0.42, ex + r * 0.22, ey - r * 0.2), 200, 340, fill=brow, width=_w(r, 0.08))
         if "sunglasses" in ex_:
             continue
         if frame == "closed":
@@ -195,8 +195,9 @@ def draw_figure(d, img, idx, cx, base, scale, frame, facing):
             d.ellipse((px - r * 0.09, ey - r * 0.1, px + r * 0.09, ey + r * 0.1), fill=line)
             d.ellipse((px - r * 0.02, ey - r * 0.07, px + r * 0.04, ey - r * 0.01), fill=(255, 255, 255))
             if L["sex"] == 0:
-                d.line([(ex - r * 0.2, ey - r * 0.12), (ex - r * 0.26, ey - r * 0.2)], fill=line, width=_w(r, 0.04))
-                d.line([(ex + r * 0.2, ey - r * 0.12), (ex + r * 0.26, ey - r * 0.2)], fill=line, width=_w(r, 0.04))
+                # a lash at the outer corner of each eye
+                d.line([(ex + sx * r * 0.16, ey - r * 0.08), (ex + sx * r * 0.27, ey - r * 0.17)], fill=line,
+                       width=_w(r, 0.045))
         if L["sex"] == 0:
             d.ellipse((ex - r * 0.18, ey + r * 0.25, ex + r * 0.18, ey + r * 0.42), fill=(240, 150, 150))
     if "sunglasses" in ex_:
