@@ -209,6 +209,7 @@ class Invariants {
     for (int s = 0; s < 4; s++) {
       CMjPlayer& p = *mj.GetPlayer(s);
       if (wasHu_[s] && !p.bHu) err += "seat " + std::to_string(s) + " lost its win; ";
+      if (wasHu_[s] && p.bHu && !(p.mjHu == huTile_[s])) err += "seat " + std::to_string(s) + " won again; ";
       if (!wasHu_[s] && p.bHu && !p.bZiMo && !p.bGangShangHua) {
         if (newShared > 0 && !(p.mjHu == sharedTile)) err += "winners of one message hold different tiles; ";
         sharedTile = p.mjHu;
@@ -223,7 +224,10 @@ class Invariants {
     }
     humanPending_ = (newShared > 0 || humanPending_) && mj.pBtnHu->bVisible && mj.pBtnHu->bEnabled &&
                     mj.bWonOnDiscard;
-    for (int s = 0; s < 4; s++) wasHu_[s] = mj.GetPlayer(s)->bHu;
+    for (int s = 0; s < 4; s++) {
+      wasHu_[s] = mj.player[s].bHu;
+      huTile_[s] = mj.player[s].mjHu;
+    }
     if (mj.nHandState == 2 || skipTiles_) return err;
 
     int count[3][10] = {};
@@ -273,6 +277,7 @@ class Invariants {
 
  private:
   uint8_t wasHu_[4] = {};
+  tagMj huTile_[4] = {};
   bool humanPending_ = false;
   bool skipTiles_ = false;
   tagMj groupTile_{0, 0};
