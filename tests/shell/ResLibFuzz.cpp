@@ -6,12 +6,13 @@
 #include "platform/CursorFile.h"
 #include "platform/ResLib.h"
 
+static size_t g_found;  // keeps the lookups from being optimised away
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   if (auto a = pf::ResArchive::parse(bytes)) {
-    volatile size_t sink = 0;
     for (const char* name : {"IDB_BUTTON", "idb_button_queding", "IDB_BACK_S"})
-      if (const std::string_view* d = a->find(name)) sink += d->size();
+      if (const std::string_view* d = a->find(name)) g_found += d->size();
   }
   pf::CursorImage c;
   pf::readCursor(bytes, c);
