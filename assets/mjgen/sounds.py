@@ -39,15 +39,20 @@ EFFECTS = {
     "ta": ([("0.06", "pluck 500", "fade 0 0.06 0.05")], ""),
 }
 
-NUMERALS = "一二三四五六七八九"
+# The lines as pinyin with tone numbers: espeak-ng's Mandarin voice reading latin as pinyin speaks
+# them with the right tones (its plain "cmn" voice reads latin letters as English).
+NUMERALS = ["yi1", "er4", "san1", "si4", "wu3", "liu4", "qi1", "ba1", "jiu3"]
 VOICE_LINES = {}
 for _i in range(9):
-    VOICE_LINES["cw%d" % (_i + 1)] = NUMERALS[_i] + "万"
-    VOICE_LINES["cs%d" % (_i + 1)] = NUMERALS[_i] + "条"
-    VOICE_LINES["ct%d" % (_i + 1)] = NUMERALS[_i] + "筒"
-VOICE_LINES.update({"peng": "碰", "gang": "杠", "hu": "胡", "zimo": "自摸", "dianpao": "点炮", "dian2": "点炮了"})
+    VOICE_LINES["cw%d" % (_i + 1)] = NUMERALS[_i] + " wan4"
+    VOICE_LINES["cs%d" % (_i + 1)] = NUMERALS[_i] + " tiao2"
+    VOICE_LINES["ct%d" % (_i + 1)] = NUMERALS[_i] + " tong2"
+VOICE_LINES["cs1"] = "yao1 ji1"  # the one of bamboo is the bird, 幺鸡
+VOICE_LINES.update({"peng": "peng4", "gang": "gang4", "hu": "hu2", "zimo": "zi4 mo1", "dianpao": "dian3 pao4",
+                    "dian2": "dian3 pao4 le"})
 
-VOICES = {"男声": ["-v", "cmn+m3", "-p", "38", "-s", "150"], "女声": ["-v", "cmn+f3", "-p", "62", "-s", "150"]}
+VOICES = {"男声": ["-v", "cmn-latn-pinyin+m3", "-p", "38", "-s", "170"],
+          "女声": ["-v", "cmn-latn-pinyin+f3", "-p", "62", "-s", "170"]}
 
 
 def run(cmd):
