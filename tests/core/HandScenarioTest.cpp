@@ -395,6 +395,65 @@ TEST_F(HandScenario, DiceChooseTheSideAndTheStackWhereDrawingBegins) {
   }
 }
 
+TEST_F(HandScenario, HumanPungThenDiscardsWithoutDrawingAndTheTurnGoesOnFromIt) {
+  DealPlan plan;
+  plan.dealer = 1;
+  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
+  plan.dealerDraw = "9w";
+  plan.hands[0] = "55b 11t 22t 789b 123b 6t";
+  plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
+  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+  HandGame::Rules rules;
+  g.Deal(plan, rules);
+  g.ChooseQue(0);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_TRUE(g.Offered(mj().pBtnPeng));
+  EXPECT_FALSE(g.Offered(mj().pBtnGang));
+  g.PressPeng();
+  CMjPlayer& p = seat(0);
+  ASSERT_EQ(p.nMeldCount, 1);
+  EXPECT_EQ(p.meld[0].mj, Tile("5b"));
+  EXPECT_EQ(p.meld[0].nCount, 3);
+  EXPECT_EQ(p.nMjCount, 10);
+  EXPECT_TRUE(p.bGot);  // the last hand tile stands as the drawn one: any of the eleven may go
+  EXPECT_EQ(mj().nCurPlayer, 0);
+  EXPECT_TRUE(mj().bHumanCanPlay);
+  EXPECT_EQ(mj().nSeen[2][5], 3u);  // the discard and the two shown
+  EXPECT_EQ(mj().nDrawIndex, 52);
+  g.Discard("6t");
+  EXPECT_EQ(p.nMjCount, 10);
+  EXPECT_FALSE(p.bGot);
+  // Seat 1 draws next.
+  ASSERT_TRUE(g.Run([&] { return mj().nDrawIndex == 53; }));
+  EXPECT_EQ(mj().nCurPlayer, 1);
+}
+
+TEST_F(HandScenario, PassOnTheOwnTurnKeepsTheVoidSuitRule) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands[0] = "1111w 2222w 33t 789b";
+  plan.dealerDraw = "4b";
+  plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
+  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
+  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+  HandGame::Rules rules;
+  g.Deal(plan, rules);
+  g.ChooseQue(1);
+  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_TRUE(g.Offered(mj().pBtnGang));
+  g.PressPass();
+  CMjPlayer& p = seat(0);
+  EXPECT_FALSE(mj().pBtnGuo->bVisible);
+  EXPECT_EQ(p.bPassHu, 0);  // no win was offered
+  for (int i = 0; i <= p.nMjCount; i++)
+    EXPECT_EQ(p.bCanSelect[i], i < p.nMjCount && p.mjHand[i].suit == 1 ? 1 : 0) << i;
+  g.Discard("4b");  // not allowed while 条 is held
+  EXPECT_TRUE(mj().bHumanCanPlay);
+  g.Discard("3t");
+  EXPECT_FALSE(mj().bHumanCanPlay);
+  EXPECT_EQ(mj().mjLastPlay, Tile("3t"));
+}
+
 class BroodScenario : public HandScenario, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(BroodScenario, FirstWinEndsTheHandOnlyWithoutBrood) {
