@@ -104,8 +104,8 @@ def _stick(draw, cx, cy, w, h, color, angle=0.0):
 
 def draw_bird(draw, W, H):
     """The one of bamboo: a small green bird with a red crest and a long tail."""
-    cx, cy = W * 0.56, H * 0.50
-    r = min(W, H) * 0.95
+    cx, cy = W * 0.58, H * 0.48
+    r = min(W, H) * 0.86
     # tail feathers
     for i, ang in enumerate((-0.55, -0.2, 0.15)):
         x1 = cx - r * 0.05
