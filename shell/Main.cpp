@@ -131,14 +131,9 @@ int main() {
   // one, centred by its client area.
   int cx, cy;
   Backend().screenSize(cx, cy);
-  if (bFullScreen || cx == 800) {
-    hMainWnd->setStyle(pf::WindowStyle::Borderless);
-    hMainWnd->place((cx - 800) / 2, (cy - 600) / 2);
-  } else {
-    hMainWnd->setStyle(pf::WindowStyle::Captioned);
-    hMainWnd->place((cx - 800) / 2, (cy - 600) / 2);
-  }
-  if (bFullScreen) Backend().setFullScreen(true);
+  hMainWnd->setStyle(bFullScreen || cx == 800 ? pf::WindowStyle::Borderless : pf::WindowStyle::Captioned);
+  hMainWnd->place((cx - 800) / 2, (cy - 600) / 2);
+  if (bFullScreen) Backend().setFullScreen(true);  // the desktop's own mode, the frame letterboxed
 
   CMj* mj = new CMj(hMainWnd);
   if (mj->IsReady()) {
