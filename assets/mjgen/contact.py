@@ -49,8 +49,8 @@ def _desk_faces(S, c, r):
     for k in range(27):
         rank, suit = k % 9 + 1, k // 9
         cell = tm.crop((cw * c, ch * r, cw * c + cw, ch * r + ch))
-        piece = png.crop((fcw * (rank - 1), fch * suit, fcw * rank, fch * (suit + 1)))
-        cell.alpha_composite(piece.crop((0, 0, min(fcw, cw - shift), min(fch, ch))), (shift, 0))
+        clip = png.crop((fcw * (rank - 1), fch * suit, fcw * rank, fch * (suit + 1)))
+        cell.alpha_composite(clip.crop((0, 0, min(fcw, cw - shift), min(fch, ch))), (shift, 0))
         out.alpha_composite(cell, ((rank - 1) * (cw + 2), suit * (ch + 2)))
     return out
 

@@ -45,11 +45,11 @@ class Sheets:
 
 
 def blit(dst, src, box, at, alpha=255):
-    piece = src.crop(box)
+    clip = src.crop(box)
     if alpha != 255:
-        a = piece.getchannel("A").point(lambda v: v * alpha // 256)
-        piece.putalpha(a)
-    dst.alpha_composite(piece, (int(at[0]), int(at[1])))
+        a = clip.getchannel("A").point(lambda v: v * alpha // 256)
+        clip.putalpha(a)
+    dst.alpha_composite(clip, (int(at[0]), int(at[1])))
 
 
 def flat(S, dst, tile, side, pos, at):
@@ -150,9 +150,9 @@ def table_frame(root):
             k += 1
             img = S.get("Graphic\\pai\\%d-%d.png" % (1 if r < 3 else 4, c + 1))
             fcw, fch = img.width // 9, img.height // 4
-            piece = img.crop((fcw * (t[0] - 1), fch * t[1], fcw * t[0], fch * (t[1] + 1)))
+            clip = img.crop((fcw * (t[0] - 1), fch * t[1], fcw * t[0], fch * (t[1] + 1)))
             cell = tm.crop((cw * c, ch * r, cw * c + cw, ch * r + ch))
-            cell.alpha_composite(piece.crop((0, 0, min(fcw, cw - shift[r]), min(fch, ch))), (shift[r], 0))
+            cell.alpha_composite(clip.crop((0, 0, min(fcw, cw - shift[r]), min(fch, ch))), (shift[r], 0))
             frame.alpha_composite(cell, L.DESK_GRID[c][r])
     for slot in list(range(13, 6, -1)) + list(range(0, 7)):
         stack(slot, 0, 13 - slot, 2 if slot > 2 else 1)
