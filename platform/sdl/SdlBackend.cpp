@@ -179,6 +179,12 @@ void SdlBackend::pump(MessageQueue& q) {
       default: q.pushMouse(hwnd, m.msg, pointX(m.lParam), pointY(m.lParam)); break;
     }
   }
+  if (signals.invalidate && frames_ == 0 && renderer_) {
+    // Until the game shows its first frame the window is black, not whatever was under it.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
   if (signals.invalidate || signals.focusGained) q.invalidate(hwnd);
   if (signals.close) q.post(hwnd, WM_CLOSE);
 }
