@@ -454,6 +454,43 @@ TEST_F(HandScenario, PassOnTheOwnTurnKeepsTheVoidSuitRule) {
   EXPECT_EQ(mj().mjLastPlay, Tile("3t"));
 }
 
+TEST_F(HandScenario, WallRunsOutIntoTheSettlement) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands[0] = "123b 789b 46b 111t 22t";  // ready on 5b: fan 1
+  plan.dealerDraw = "9t";
+  plan.hands[1] = "1b 2b 123w 456w 78w 33t 4t";  // void tong, plays 1b and keeps 2b: 花猪
+  plan.hands[2] = "5t 6t 11w 22w 33w 456b 8b 8b";  // void tiao, plays 5t and keeps 6t: 花猪
+  plan.hands[3] = "1w 3w 5w 7w 9w 1b 3b 5b 7b 9b 2w 4w 6w";  // not ready
+  HandGame::Rules rules;
+  rules.rain = 0;
+  g.Deal(plan, rules);
+  ASSERT_TRUE(mj().bQuePhase);
+  // Three tiles left: seats 1 and 2 draw the last two, seat 3 finds the wall empty.
+  g.invariants.SkipTileCount();
+  mj().nDrawIndex = 105;
+  mj().bWall[106] = 17;  // 9w
+  mj().bWall[107] = 26;  // 9w
+  g.ChooseQue(0);
+  ASSERT_TRUE(g.RunToHuman());
+  g.Discard("9t");
+  ASSERT_TRUE(g.Run([&] { return mj().nHandState == 2; }));
+  EXPECT_EQ(mj().nDrawIndex, 108);
+  EXPECT_EQ(seat(1).mjOut[0], Tile("1b"));
+  EXPECT_EQ(seat(2).mjOut[0], Tile("5t"));
+  // Each 花猪 pays 800 to each seat that is not; the seat not ready pays the ready one by its fan.
+  EXPECT_EQ(coins(0), 10000 + 1600 + 100);
+  EXPECT_EQ(coins(1), 10000 - 1600);
+  EXPECT_EQ(coins(2), 10000 - 1600);
+  EXPECT_EQ(coins(3), 10000 + 1600 - 100);
+  EXPECT_EQ(seat(1).bHuaZhu, 1);
+  EXPECT_EQ(seat(2).bHuaZhu, 1);
+  EXPECT_EQ(seat(3).bHuaZhu, 0);
+  EXPECT_EQ(seat(0).bReadyAtEnd, 1);
+  EXPECT_EQ(seat(3).bReadyAtEnd, 0);
+  EXPECT_EQ(nCurrentScene, 1);  // the score sheet
+}
+
 class BroodScenario : public HandScenario, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(BroodScenario, FirstWinEndsTheHandOnlyWithoutBrood) {
