@@ -43,26 +43,37 @@ bool writePng(const std::vector<uint16_t>& pixels, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
+uint64_t MemoryPresenter::hash(const Frame& f) {
+  if (f.pixels.empty()) return 0;
+  // FNV-1a over 64-bit words: four pixels a step.
+  uint64_t h = 1469598103934665603ull;
+  const size_t n = f.pixels.size();
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t w;
+    std::memcpy(&w, &f.pixels[i], sizeof(w));
+    h = (h ^ w) * 1099511628211ull;
+  }
+  for (; i < n; ++i) h = (h ^ f.pixels[i]) * 1099511628211ull;
+  return h;
+}
+
 void MemoryPresenter::present(const uint16_t* pixels, int pitch) {
   Frame f;
-  f.ticks = clock().ticks();
-  uint64_t h = 1469598103934665603ull;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      h = (h ^ (row[x] & 0xFF)) * 1099511628211ull;
-      h = (h ^ (row[x] >> 8)) * 1099511628211ull;
-    }
+  if (limit_ > 0 && frames_.size() >= limit_) {
+    f = std::move(frames_.front());  // its buffer is used again
+    frames_.erase(frames_.begin());
   }
-  f.hash = h;
+  f.ticks = clock().ticks();
   if (keepPixels_) {
     f.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     for (int y = 0; y < kScreenHeight; ++y)
       std::memcpy(&f.pixels[static_cast<size_t>(y) * kScreenWidth], pixels + static_cast<size_t>(y) * pitch,
                   kScreenWidth * sizeof(uint16_t));
+  } else {
+    f.pixels.clear();
   }
   ++count_;
-  if (limit_ > 0 && frames_.size() >= limit_) frames_.erase(frames_.begin());
   frames_.push_back(std::move(f));
 }
 

@@ -20,14 +20,17 @@ class MemoryPresenter final : public Presenter {
  public:
   struct Frame {
     uint32_t ticks = 0;             // fake clock when presented
-    uint64_t hash = 0;              // FNV-1a over the 800x600 pixels
-    std::vector<uint16_t> pixels;   // empty unless kept
+    std::vector<uint16_t> pixels;   // 800x600, empty unless kept
   };
+  // A 64-bit digest of a kept frame's pixels (0 for a frame not kept), for comparing frames.
+  static uint64_t hash(const Frame& f);
 
   void present(const uint16_t* pixels, int pitch) override;
 
   size_t count() const { return count_; }
-  // The frames kept (all of them unless a limit is set; the oldest go first).
+  // The last frames (64 unless another limit is set, 0 for no limit; the oldest go first). Their
+  // pixels are copied only once setKeepPixels(true) is called: a copy per present is most of the
+  // cost of a long run, and most runs only count frames.
   const std::vector<Frame>& frames() const { return frames_; }
   const Frame* last() const { return frames_.empty() ? nullptr : &frames_.back(); }
   void setKeepPixels(bool on) { keepPixels_ = on; }
@@ -40,7 +43,7 @@ class MemoryPresenter final : public Presenter {
  private:
   std::vector<Frame> frames_;
   size_t count_ = 0;
-  bool keepPixels_ = true;
+  bool keepPixels_ = false;
   size_t limit_ = 64;
 };
 

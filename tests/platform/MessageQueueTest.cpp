@@ -251,6 +251,7 @@ TEST_F(QueueTest, WaitWithNothingToComeEndsInsteadOfHanging) {
 
 TEST(PresenterTest, MemoryPresenterCountsAndKeepsFrames) {
   headless::Backend backend(500);
+  backend.frames().setKeepPixels(true);
   std::vector<uint16_t> frame(810 * 600, 0x1234);
   frame[810 * 599 + 799] = 0xF800;
   present(frame.data(), 810);
@@ -261,7 +262,7 @@ TEST(PresenterTest, MemoryPresenterCountsAndKeepsFrames) {
   ASSERT_EQ(p.count(), 2u);
   EXPECT_EQ(p.frames()[0].ticks, 500u);
   EXPECT_EQ(p.frames()[1].ticks, 520u);
-  EXPECT_NE(p.frames()[0].hash, p.frames()[1].hash);
+  EXPECT_NE(headless::MemoryPresenter::hash(p.frames()[0]), headless::MemoryPresenter::hash(p.frames()[1]));
   EXPECT_EQ(p.last()->pixels[800 * 599 + 799], 0xF800);
   EXPECT_EQ(p.last()->pixels[0], 0x07E0);
 
@@ -276,6 +277,17 @@ TEST(PresenterTest, MemoryPresenterCountsAndKeepsFrames) {
   std::remove(path.c_str());
   EXPECT_EQ(std::memcmp(sig, "\x89PNG\r\n\x1a\n", 8), 0);
   EXPECT_FALSE(headless::writePng(p.last()->pixels, "/nonexistent-dir/x.png"));
+
+  // Past the limit the oldest frame goes; without keeping, frames are only counted.
+  p.setLimit(2);
+  p.setKeepPixels(false);
+  backend.clock().advance(5);
+  present(frame.data(), 810);
+  ASSERT_EQ(p.frames().size(), 2u);
+  EXPECT_EQ(p.count(), 3u);
+  EXPECT_EQ(p.frames()[0].ticks, 520u);
+  EXPECT_EQ(p.last()->ticks, 525u);
+  EXPECT_TRUE(p.last()->pixels.empty());
 }
 
 }  // namespace
