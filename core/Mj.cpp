@@ -413,7 +413,7 @@ void CMj::StartClaimTimer() {
   t->Enable(true);
 }
 
-// The steps below are filled by the parts of the game that build them; the timers and the input
-// routing reach them already.
-void CMj::LoadSet(const std::string&) {}  // the settings file
-void CMj::SaveSet(const std::string&) {}  // the settings file
+// Empty until the settings file is read and written; the constructor and destructor call them in
+// their places already.
+void CMj::LoadSet(const std::string&) {}
+void CMj::SaveSet(const std::string&) {}

@@ -104,8 +104,8 @@ class CMj {
   void OnKeyUp(uint16_t& key);
   void OnChar(uint8_t ch);
 
-  // The hand flow, the claims, the items, settlement, settings and saves: each is filled by the
-  // part of the game that builds it; the timers and input already call them.
+  // The steps that the timers and the input call: the hand flow, the claims, the items, the
+  // settings and the saves.
   void DealStep();              // the deal
   void DiceStep();              // the dice
   void DiscardStep();           // the turn: a discard reaches the desk

@@ -202,7 +202,7 @@ void CMj::OnChar(uint8_t ch) {
   }
 }
 
-// Filled by the parts of the game that build them.
+// Empty until the parts named beside them are built; the input reaches them already.
 void CMj::SaveGame() {}                    // the save files
 void CMj::ConfirmExchange() {}             // the items: the 换牌 exchange
 void CMj::MarkExchangeTile(int, int) {}    // the items: marking a tile for 换牌
