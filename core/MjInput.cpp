@@ -1,8 +1,11 @@
 // The mouse and the keys: the open message first, then the screen of the scene, only then the
 // table.
 #include "core/Mj.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
 #include "platform/Window.h"
 #include "ui/DxEdit.h"
+#include "ui/DxSound.h"
 #include "ui/Forms.h"
 
 namespace {
@@ -202,9 +205,74 @@ void CMj::OnChar(uint8_t ch) {
   }
 }
 
+// The tile under the cursor changed: during the kong choice a raised candidate becomes the
+// choice; a raised tile clicks.
+void CMj::HoverChanged() {
+  CMjPlayer& me = player[0];
+  int n = me.HandCount();
+  int sel = me.nSelect;
+  if (me.bGangChoosing && sel >= 0 && sel <= n && sel < 15 && me.bCanSelect[sel] && (sel < n || me.bGot)) {
+    tagMj t = sel < n ? me.mjHand[sel] : me.mjGot;
+    int count = me.nGangListCount < 0 ? 0 : (me.nGangListCount > MJ_GANGLIST_MAX ? MJ_GANGLIST_MAX : me.nGangListCount);
+    if (HasMj(me.mjGangList, count, t)) me.mjGangChoice = t;
+  }
+  if (sel >= 0 && pDxSound) pDxSound->PlayEffect(5);
+  Redraw();
+}
+
+// While 换牌 is chosen: a click toggles the mark of the tile under it, three marks at most.
+void CMj::MarkExchangeTile(int x, int y) {
+  CMjPlayer& me = player[0];
+  if (mjDraw.HitTestHand(x, y, me)) {
+    PlayWave("Wave\\select.wav", nullptr, 0);
+    int n = me.HandCount();
+    int sel = me.nSelect;
+    if (sel >= 0 && sel <= n && sel < 15) {
+      int marked = 0;
+      for (int i = 0; i <= n && i < 15; ++i) marked += me.bExchangeMark[i] ? 1 : 0;
+      if (me.bExchangeMark[sel])
+        me.bExchangeMark[sel] = 0;
+      else if (marked < 3)
+        me.bExchangeMark[sel] = 1;
+    }
+  }
+  Redraw();
+}
+
+// The 换牌 confirm: each marked tile changes places with a random tile of the undrawn wall. It acts
+// only on the human's own turn with tiles left to take, so a phase left over from an earlier turn
+// or game can neither divide by zero nor put a stale drawn tile into the wall.
+void CMj::ConfirmExchange() {
+  CMjPlayer& me = player[0];
+  int n = me.HandCount();
+  if (!CanHumanDiscard() || nDrawIndex < -1 || nDrawIndex >= MJ_WALL_SIZE - 1) {
+    nChoosePhase = 0;
+    buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
+    for (uint8_t& m : me.bExchangeMark) m = 0;
+    Redraw();
+    return;
+  }
+  PlayWave("Wave\\changemj.wav", nullptr, 0);
+  nChoosePhase = 0;
+  buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
+  Redraw();
+  pf::srandFromTime();
+  auto exchange = [&](tagMj& tile) {
+    int j = pf::rand() % (MJ_WALL_SIZE - 1 - nDrawIndex) + nDrawIndex + 1;
+    tagMj fromWall = IndexToMj(bWall[j]);
+    bWall[j] = static_cast<uint8_t>(MjToIndex(tile));
+    tile = fromWall;
+  };
+  for (int i = 0; i < n; ++i)
+    if (me.bExchangeMark[i]) exchange(me.mjHand[i]);
+  if (n < 15 && me.bExchangeMark[n] && me.bGot) exchange(me.mjGot);
+  for (uint8_t& m : me.bExchangeMark) m = 0;
+  Redraw();
+  pf::sleepMs(500);
+  me.SortMj();
+  Redraw();
+}
+
 // Empty until the parts named beside them are built; the input reaches them already.
 void CMj::SaveGame() {}                    // the save files
-void CMj::ConfirmExchange() {}             // the items: the 换牌 exchange
-void CMj::MarkExchangeTile(int, int) {}    // the items: marking a tile for 换牌
-void CMj::HoverChanged() {}                // the table input: the raised tile, the kong choice
 void CMj::OpenWebPage(const char*) {}      // the maker's pages, with the browser seam

@@ -499,6 +499,95 @@ TEST_F(GameTest, PaintRedrawsOnlyWhileTheGameExists) {
   EXPECT_FALSE(pf::messageQueue().isInvalid(&window));
 }
 
+// The 换牌 confirm, on the human's turn with a 13-tile hand and a drawn tile.
+class ExchangeTest : public GameTest {
+ protected:
+  ExchangeTest() {
+    nCurrentScene = 0;
+    mj().bLogo = 0;
+    mj().nHandState = 1;
+    mj().nCurPlayer = 0;
+    mj().bHumanCanPlay = 1;
+    mj().nDrawIndex = 60;
+    mj().nChoosePhase = 2;
+    mj().buttons.GetButton(11)->bVisible = 1;
+    CMjPlayer& me = mj().player[0];
+    me.nMjCount = 13;
+    for (int i = 0; i < 13; ++i) me.mjHand[i] = IndexToMj(i * 2);  // wan 1,3,5,7,9, 2,4,...
+    me.SortMj();
+    me.bGot = 1;
+    me.mjGot = IndexToMj(40);
+  }
+  // Every tile kind counted over the hand, the drawn tile and the undrawn wall.
+  std::map<int, int> kinds() {
+    std::map<int, int> k;
+    CMjPlayer& me = mj().player[0];
+    for (int i = 0; i < me.nMjCount; ++i) ++k[me.mjHand[i].suit * 10 + me.mjHand[i].rank];
+    ++k[me.mjGot.suit * 10 + me.mjGot.rank];
+    for (int j = mj().nDrawIndex + 1; j < 108; ++j) {
+      tagMj t = IndexToMj(mj().bWall[j]);
+      ++k[t.suit * 10 + t.rank];
+    }
+    return k;
+  }
+};
+
+TEST_F(ExchangeTest, MarkedTilesChangePlacesWithTheUndrawnWall) {
+  CMjPlayer& me = mj().player[0];
+  me.bExchangeMark[0] = me.bExchangeMark[7] = me.bExchangeMark[13] = 1;
+  auto before = kinds();
+  uint32_t t0 = backend.now();
+  mj().ConfirmExchange();
+  EXPECT_EQ(backend.now() - t0, 500u);  // the pause before the sort
+  EXPECT_EQ(kinds(), before);
+  for (int j = 0; j <= 60; ++j) EXPECT_EQ(mj().bWall[j], j);  // the drawn part stays
+  for (int i = 1; i < 13; ++i) EXPECT_FALSE(MjGreater(me.mjHand[i - 1], me.mjHand[i])) << i;
+  EXPECT_EQ(mj().nChoosePhase, 0);
+  EXPECT_EQ(mj().buttons.GetButton(11)->bVisible, 0);
+  for (uint8_t m : me.bExchangeMark) EXPECT_EQ(m, 0);
+}
+
+TEST_F(ExchangeTest, ALeftOverConfirmChangesNothing) {
+  CMjPlayer& me = mj().player[0];
+  struct {
+    const char* what;
+    std::function<void()> set;
+  } const cases[] = {
+      {"another seat's turn", [&] { mj().nCurPlayer = 2; }},
+      {"no hand running", [&] { mj().nHandState = 2; }},
+      {"the wall is drawn to its end", [&] { mj().nDrawIndex = 107; }},
+  };
+  for (const auto& c : cases) {
+    mj().nCurPlayer = 0;
+    mj().nHandState = 1;
+    mj().nDrawIndex = 60;
+    mj().nChoosePhase = 2;
+    me.bExchangeMark[2] = 1;
+    c.set();
+    tagMj hand[13];
+    std::memcpy(hand, me.mjHand, sizeof(hand));
+    uint8_t wall[108];
+    std::memcpy(wall, mj().bWall, sizeof(wall));
+    mj().ConfirmExchange();
+    EXPECT_EQ(std::memcmp(hand, me.mjHand, sizeof(hand)), 0) << c.what;
+    EXPECT_EQ(std::memcmp(wall, mj().bWall, sizeof(wall)), 0) << c.what;
+    EXPECT_EQ(mj().nChoosePhase, 0) << c.what;
+    EXPECT_EQ(me.bExchangeMark[2], 0) << c.what;
+  }
+}
+
+TEST_F(ExchangeTest, ADrawnTileMarkCountsOnlyWhileATileIsDrawn) {
+  CMjPlayer& me = mj().player[0];
+  me.bGot = 0;
+  me.mjGot = IndexToMj(40);
+  me.bExchangeMark[13] = 1;
+  uint8_t wall[108];
+  std::memcpy(wall, mj().bWall, sizeof(wall));
+  mj().ConfirmExchange();
+  EXPECT_EQ(me.mjGot, IndexToMj(40));
+  EXPECT_EQ(std::memcmp(wall, mj().bWall, sizeof(wall)), 0);
+}
+
 // Dirconfig.ini: the directory servers of the online mode.
 class DirConfigTest : public GameTest {
  protected:
