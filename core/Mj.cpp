@@ -412,8 +412,3 @@ void CMj::StartClaimTimer() {
   t->SetInterval(static_cast<uint32_t>(nSpeedDelay));
   t->Enable(true);
 }
-
-// Empty until the settings file is read and written; the constructor and destructor call them in
-// their places already.
-void CMj::LoadSet(const std::string&) {}
-void CMj::SaveSet(const std::string&) {}

@@ -127,6 +127,19 @@ class CMj {
   void HoverChanged();                     // the table input: the raised tile, the kong choice
   void OpenWebPage(const char* path);      // the maker's pages
 
+  // Saves: true when the game was written to the file; false when refused or failed (the
+  // message overlay says which, and the old file stays).
+  uint8_t SaveGameFile(const std::string& path);
+  // True when the file was loaded and play resumes. A file that is not a whole, sound save is
+  // refused with a message and nothing in the game changes.
+  uint8_t LoadGame(const std::string& path);
+
+  // The items of seat 0.
+  void UseExchangeItem();
+  void UseShowItem();
+  void UseHideItem();
+  void EndExchange();                // leaves the tile choice of 换牌, its marks cleared
+
   // A hand: the deal, the turns, the claims, the kongs and the payments.
   void NewGame();
   void NewHand();
@@ -257,3 +270,5 @@ class CMj {
 };
 
 extern CMj* pMj;
+// The help flag of SET.ini [Window] Help.
+extern uint8_t bHelp;

@@ -274,5 +274,4 @@ void CMj::ConfirmExchange() {
 }
 
 // Empty until the parts named beside them are built; the input reaches them already.
-void CMj::SaveGame() {}                    // the save files
 void CMj::OpenWebPage(const char*) {}      // the maker's pages, with the browser seam

@@ -26,6 +26,8 @@ class CWelComForm final : public CBitForm {
   int MouseDown(int, int) override { return -1; }
   int MouseMove(int, int) override { return -1; }
   int MouseUp(int, int) override { return -1; }
+  void RefreshSlots() {}     // the slots' files and load buttons: comes with the slot screen
+  int32_t nCurrentSlot = 1;  // 1 to 5: the slot the running game is saved to
 };
 
 class CSetForm final : public CBitForm {
