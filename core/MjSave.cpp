@@ -139,7 +139,7 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
     return 0;
   }
   const std::string folder = pf::programFolder() + "Save";
-  if (!pf::fileExists(folder) && !pf::createDirectory(folder)) {
+  if (!pf::directoryExists(folder) && !pf::createDirectory(folder)) {
     Log.Write("Save failed: cannot create the folder Save.\n");
     ShowText(kSaveFailed);
     return 0;

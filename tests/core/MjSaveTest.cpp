@@ -1,0 +1,379 @@
+// Saving and loading through the game object: round trips, the moments a save is allowed, damaged
+// files, and a loaded hand played to its end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HandGame.h"
+#include "core/SaveFile.h"
+
+namespace {
+
+using handtest::HandGame;
+using handtest::PolicyRandom;
+
+const char* const kSlot = "P:\\Save\\1.cmj";
+const char* const kIncompatible = "该存档文件版本不兼容或者已经被损坏，请重新开始游戏。";
+
+// Seat 0 answers the void-suit choice and every claim (taking a win it cannot pass), but
+// discards only `discards` times; stops when seat 0 may discard again or the hand is over.
+bool PlayToHumanDiscard(HandGame& g, PolicyRandom& rnd, int discards) {
+  CMj& mj = g.mj();
+  int done = 0;
+  return g.Run([&] {
+    for (;;) {
+      if (mj.nHandState != 1) return true;
+      if (mj.bQuePhase) {
+        mj.OnQueButton(static_cast<int>(rnd.next(3)));
+      } else if (mj.pBtnGuo->bVisible) {
+        if (mj.pBtnGuo->bEnabled) {
+          g.PressPass();
+        } else if (mj.player[0].bGangChoosing) {
+          return false;
+        } else {
+          g.PressHu();
+        }
+      } else if (mj.CanHumanDiscard()) {
+        if (done >= discards) return true;
+        done++;
+        handtest::PlaySeat0(mj, rnd);
+      } else {
+        return false;
+      }
+      g.Verify();
+    }
+  });
+}
+
+// A game whose hand runs, stopped at seat 0's discard after some turns.
+void StartAtHumanDiscard(HandGame& g, uint64_t seed, int discards) {
+  CMj& mj = g.mj();
+  mj.bPresent = 0;
+  PolicyRandom rnd(seed);
+  for (int tries = 0; tries < 20; ++tries) {
+    mj.NewGame();
+    g.invariants.NewHand();
+    ASSERT_TRUE(PlayToHumanDiscard(g, rnd, discards));
+    if (mj.CanHumanDiscard()) return;
+  }
+  FAIL() << "no hand reached seat 0's discard";
+}
+
+// Plays the running hand to its end with the invariants checked after every message.
+void PlayToEnd(HandGame& g, uint64_t seed) {
+  CMj& mj = g.mj();
+  PolicyRandom rnd(seed);
+  bool ended = g.Run(
+      [&] {
+        while (handtest::PlaySeat0(mj, rnd)) g.Verify();
+        return mj.nHandState != 1;
+      },
+      3600000);
+  ASSERT_TRUE(ended) << handtest::Describe(mj);
+  EXPECT_EQ(g.firstError, "");
+}
+
+// Everything a save holds, as the game would write it now (slot 5 keeps it).
+std::string Snapshot(HandGame& g) {
+  uint8_t shown = bShowMessage;
+  EXPECT_TRUE(g.mj().SaveGameFile("P:\\Save\\5.cmj")) << pShowMessageForm->strText << g.dir.read("ErrLog.txt");
+  bShowMessage = shown;
+  return g.dir.read("Save/5.cmj");
+}
+
+TEST(MjSave, RunningHandLoadsIntoAFreshGameAndPlaysToTheEnd) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    std::string saved;
+    {
+      HandGame g;
+      StartAtHumanDiscard(g, seed, static_cast<int>(seed) * 2);
+      ASSERT_TRUE(g.mj().SaveGameFile(kSlot));
+      saved = g.dir.read("Save/1.cmj");
+      ASSERT_EQ(saved.size(), SAVE_FILE_SIZE);
+      EXPECT_EQ(g.firstError, "");
+    }
+    HandGame g;
+    CMj& mj = g.mj();
+    mj.bPresent = 0;
+    g.dir.write("Save/1.cmj", saved);
+    ASSERT_TRUE(mj.LoadGame(kSlot));
+    EXPECT_EQ(bShowMessage, 0);
+    EXPECT_TRUE(mj.CanHumanDiscard());
+    EXPECT_EQ(mj.nCurPlayer, 0);
+    // Saving again gives the same bytes.
+    EXPECT_EQ(Snapshot(g), saved) << "seed " << seed;
+    // The loaded hand goes on under the invariants of a whole hand.
+    g.invariants.NewHand();
+    g.invariants.Check(mj);  // takes the wins made before the save as known
+    PlayToEnd(g, seed + 100);
+    EXPECT_EQ(mj.nHandState, 2);
+  }
+}
+
+TEST(MjSave, WallStacksAreRebuiltFromTheDrawIndex) {
+  std::string saved;
+  std::vector<uint8_t> stacks;
+  {
+    HandGame g;
+    StartAtHumanDiscard(g, 7, 5);
+    ASSERT_TRUE(g.mj().SaveGameFile(kSlot));
+    saved = g.dir.read("Save/1.cmj");
+    stacks.assign(g.mj().bStack, g.mj().bStack + 54);
+  }
+  HandGame g;
+  g.dir.write("Save/1.cmj", saved);
+  ASSERT_TRUE(g.mj().LoadGame(kSlot));
+  EXPECT_EQ(std::vector<uint8_t>(g.mj().bStack, g.mj().bStack + 54), stacks);
+}
+
+TEST(MjSave, SaveBetweenHandsLoadsIntoANewHand) {
+  std::string saved;
+  int32_t coins[4];
+  {
+    HandGame g;
+    StartAtHumanDiscard(g, 11, 0);
+    std::strcpy(g.seat(1).szName, "东方不败");
+    PlayToEnd(g, 11);
+    ASSERT_EQ(g.mj().nHandState, 2);
+    ASSERT_TRUE(g.mj().SaveGameFile(kSlot));
+    saved = g.dir.read("Save/1.cmj");
+    for (int s = 0; s < 4; ++s) coins[s] = g.seat(s).nCoins;
+  }
+  HandGame g;
+  CMj& mj = g.mj();
+  mj.bPresent = 0;
+  g.dir.write("Save/1.cmj", saved);
+  ASSERT_TRUE(mj.LoadGame(kSlot));
+  EXPECT_EQ(mj.nHandState, 1);
+  EXPECT_STREQ(g.seat(1).szName, "东方不败");
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(g.seat(s).nCoins, coins[s]);
+  // The dice and the deal run; the new hand reaches the human.
+  g.invariants.NewHand();
+  ASSERT_TRUE(g.Run([&] { return mj.nCurPlayer >= 0; }, 10000));
+  EXPECT_EQ(g.firstError, "");
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(g.seat(s).nCoins, coins[s]);
+}
+
+TEST(MjSave, RefusedWhileAComputerSeatPlaysOrTheVoidSuitIsChosen) {
+  HandGame g;
+  CMj& mj = g.mj();
+  mj.bPresent = 0;
+  mj.NewGame();
+  ASSERT_TRUE(g.Run([&] { return mj.bQuePhase != 0; }, 10000));
+  bShowMessage = 0;
+  EXPECT_FALSE(mj.SaveGameFile(kSlot));
+  EXPECT_EQ(bShowMessage, 1);
+  // The void-suit phase: the first check (the human's discard) may speak first when the dealer
+  // is a computer seat; with the human to play it is the void-suit message.
+  mj.nCurPlayer = 0;
+  mj.bHumanCanPlay = 1;
+  EXPECT_FALSE(mj.SaveGameFile(kSlot));
+  EXPECT_EQ(pShowMessageForm->strText, "请选择好定张之后再进行保存游戏进度。");
+  mj.OnQueButton(0);
+  mj.bHumanCanPlay = 0;
+  mj.nCurPlayer = 2;
+  bShowMessage = 0;
+  EXPECT_FALSE(mj.SaveGameFile(kSlot));
+  EXPECT_EQ(pShowMessageForm->strText, "在轮到你选择出牌时候才可以存储进度");
+  EXPECT_FALSE(g.dir.read("Save/1.cmj").size());
+}
+
+TEST(MjSave, AFailedSaveKeepsTheOldFileAndStaysOnTheTable) {
+  HandGame g;
+  CMj& mj = g.mj();
+  StartAtHumanDiscard(g, 21, 1);
+  g.dir.write("Save/1.cmj", "old save");
+  nCurrentScene = 0;
+  // A seat whose data the file cannot hold: the save is refused before anything is written.
+  mj.player[2].nCharacter = 40;
+  bShowMessage = 0;
+  mj.SaveGame();
+  EXPECT_EQ(bShowMessage, 1);
+  EXPECT_EQ(pShowMessageForm->strText, "存储进度失败，原来的进度没有改变。");
+  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(g.dir.read("Save/1.cmj"), "old save");
+  mj.player[2].nCharacter = 3;
+  // A folder Save that cannot be made.
+  std::filesystem::remove_all(g.dir.path() / "Save");
+  g.dir.write("Save", "a file in the way");
+  bShowMessage = 0;
+  EXPECT_FALSE(mj.SaveGameFile(kSlot));
+  EXPECT_EQ(bShowMessage, 1);
+  EXPECT_EQ(g.dir.read("Save"), "a file in the way");
+  // Saved: the slot screen opens.
+  std::filesystem::remove(g.dir.path() / "Save");
+  bShowMessage = 0;
+  pWelComForm->nCurrentSlot = 3;
+  mj.SaveGame();
+  EXPECT_EQ(bShowMessage, 0);
+  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(g.dir.read("Save/3.cmj").size(), SAVE_FILE_SIZE);
+  EXPECT_FALSE(g.dir.read("Save/3.cmj").empty());
+}
+
+// Damaged files, each refused with the message while the running game stays as it was.
+TEST(MjSave, DamagedFilesAreRefusedAndChangeNothing) {
+  HandGame g;
+  CMj& mj = g.mj();
+  StartAtHumanDiscard(g, 31, 3);
+  ASSERT_TRUE(mj.SaveGameFile(kSlot));
+  const std::string good = g.dir.read("Save/1.cmj");
+  const std::string before = Snapshot(g);
+
+  auto at = [](std::string s, size_t offset, std::vector<uint8_t> bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) s[offset + i] = static_cast<char>(bytes[i]);
+    return s;
+  };
+  const size_t seat0 = 15, seat1 = 15 + 239;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"one byte short", good.substr(0, SAVE_FILE_SIZE - 1)},
+      {"one byte long", good + '\0'},
+      {"twice as long", good + good},
+      {"older version", at(good, 0, {'z', 'a', 'r', 'u', '1', '.', '1'})},
+      {"version without its zero", at(good, 7, {'x'})},
+      {"hand state 3", at(good, 10, {3})},
+      {"void-suit phase pending in a running hand", at(good, 12, {1})},
+      {"hand count 15", at(good, seat0 + 20, {15, 0, 0, 0})},
+      {"hand count negative", at(good, seat0 + 20, {0xff, 0xff, 0xff, 0xff})},
+      {"meld count 5", at(good, seat0 + 52, {5, 0, 0, 0})},
+      {"hand tile rank 10", at(good, seat0 + 24, {10, 0})},
+      {"hand tile suit 3", at(good, seat0 + 24, {1, 3})},
+      {"discard count 53", at(good, seat1 + 126, {53, 0, 0, 0})},
+      {"paying seat 4", at(good, seat1 + 102, {4, 0, 0, 0})},
+      {"character 18", at(good, seat1 + 234, {18, 0, 0, 0})},
+      {"void suit 3", at(good, seat1 + 238, {3})},
+      {"desk cursor off the desk", at(good, seat1 + 118, {40, 0, 0, 0})},
+      {"coins beyond play", at(good, seat1 + 114, {0, 0x94, 0x35, 0x77})},
+      {"seat 1 with a drawn tile in a running hand", at(good, seat1 + 96, {1, 5, 1})},
+      {"seat 0 has won in a running hand", at(good, seat0 + 99, {1, 5, 1})},
+      {"dealer 4", at(good, 971, {4, 0, 0, 0})},
+      {"wall start 54", at(good, 979, {54, 0, 0, 0})},
+      {"draw index 108 in a running hand", at(good, 983, {108, 0, 0, 0})},
+      {"draw index -2", at(good, 983, {0xfe, 0xff, 0xff, 0xff})},
+      {"wall index 108", at(good, 987 + 100, {108})},
+      {"five seen of a kind", at(good, 1095 + 4, {5, 0, 0, 0})},
+      {"seen count at rank 0", at(good, 1095, {1, 0, 0, 0})},
+      {"hidden cell outside the desk", at(good, 1215 + 20 * 15 + 2, {1})},
+      {"rule byte 2", at(good, 1615, {2})},
+      {"desk cell used outside the desk", at(good, 1619 + 20 * 14, {1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.dir.write("Save/1.cmj", c.bytes);
+    bShowMessage = 0;
+    pShowMessageForm->strText.clear();
+    EXPECT_FALSE(mj.LoadGame(kSlot));
+    EXPECT_EQ(bShowMessage, 1);
+    EXPECT_EQ(pShowMessageForm->strText, kIncompatible);
+    bShowMessage = 0;
+    EXPECT_TRUE(mj.CanHumanDiscard());
+    EXPECT_EQ(Snapshot(g), before);
+  }
+  // A missing file is no message at all.
+  bShowMessage = 0;
+  EXPECT_FALSE(mj.LoadGame("P:\\Save\\4.cmj"));
+  EXPECT_EQ(bShowMessage, 0);
+  EXPECT_EQ(Snapshot(g), before);
+}
+
+TEST(MjSave, LoadStartsFromResetSeatsAndEndsTheTileChoice) {
+  std::string saved;
+  {
+    HandGame g;
+    StartAtHumanDiscard(g, 41, 2);
+    ASSERT_TRUE(g.mj().SaveGameFile(kSlot));
+    saved = g.dir.read("Save/1.cmj");
+  }
+  HandGame g;
+  CMj& mj = g.mj();
+  StartAtHumanDiscard(g, 42, 1);
+  // Per-hand state of the game in memory that the file does not carry.
+  for (int s = 0; s < 4; ++s) {
+    CMjPlayer& p = g.seat(s);
+    p.nGangNum = 2;
+    p.nGangMoney[0] = 200;
+    p.bGangPaid[0][1] = 1;
+    p.bHuaZhu = 1;
+    p.bReadyAtEnd = 0;
+    p.bZiMo = 1;
+    p.bGangShangHua = 1;
+    p.bHideNext = 1;
+    p.bPassHu = 1;
+    p.bGangDraw = 1;
+  }
+  g.seat(0).bGangChoosing = 1;
+  g.seat(0).nItemShow = 0;
+  mj.UseExchangeItem();
+  ASSERT_EQ(mj.nChoosePhase, 2);
+  g.seat(0).bExchangeMark[1] = 1;
+  mj.GetTimer(8)->Enable(true);
+  g.dir.write("Save/1.cmj", saved);
+  ASSERT_TRUE(mj.LoadGame(kSlot));
+  for (int s = 0; s < 4; ++s) {
+    CMjPlayer& p = g.seat(s);
+    SCOPED_TRACE(s);
+    EXPECT_EQ(p.nGangNum, 0);
+    EXPECT_EQ(p.bHuaZhu, 0);
+    EXPECT_EQ(p.bReadyAtEnd, 1);
+    EXPECT_EQ(p.bZiMo, 0);
+    EXPECT_EQ(p.bGangShangHua, 0);
+    EXPECT_EQ(p.bHideNext, 0);
+    EXPECT_EQ(p.bPassHu, 0);
+    EXPECT_EQ(p.bGangDraw, 0);
+  }
+  EXPECT_EQ(g.seat(0).bGangChoosing, 0);
+  EXPECT_EQ(mj.nChoosePhase, 0);
+  EXPECT_EQ(mj.buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
+  EXPECT_EQ(g.seat(0).bExchangeMark[1], 0);
+  EXPECT_EQ(g.seat(0).nItemShow, 1);
+  EXPECT_FALSE(mj.GetTimer(8)->IsEnabled());
+}
+
+TEST(MjSave, NamesKeepTheirZeroAndCharactersGiveTheSex) {
+  HandGame g;
+  CMj& mj = g.mj();
+  StartAtHumanDiscard(g, 51, 0);
+  const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+  mj.SetPlayerName(twenty.c_str());
+  ASSERT_STREQ(g.seat(0).szName, twenty.c_str());
+  g.seat(1).nCharacter = 3;  // a woman
+  g.seat(2).nCharacter = 0;  // a man
+  ASSERT_TRUE(mj.SaveGameFile(kSlot));
+  std::string saved = g.dir.read("Save/1.cmj");
+  EXPECT_EQ(saved.substr(15, 20), twenty);
+  std::memset(g.seat(0).szName, 'x', 20);
+  ASSERT_TRUE(mj.LoadGame(kSlot));
+  EXPECT_STREQ(g.seat(0).szName, twenty.c_str());
+  EXPECT_EQ(g.seat(1).bSex, 0);
+  EXPECT_EQ(g.seat(2).bSex, 1);
+}
+
+TEST(MjSave, ABrokeSeatIsReportedWithTheGameLoaded) {
+  std::string saved;
+  {
+    HandGame g;
+    StartAtHumanDiscard(g, 61, 0);
+    PlayToEnd(g, 61);
+    g.seat(0).nCoins += g.seat(2).nCoins;
+    g.seat(2).nCoins = 0;
+    ASSERT_TRUE(g.mj().SaveGameFile(kSlot));
+    saved = g.dir.read("Save/1.cmj");
+  }
+  HandGame g;
+  g.dir.write("Save/1.cmj", saved);
+  bShowMessage = 0;
+  EXPECT_FALSE(g.mj().LoadGame(kSlot));
+  EXPECT_EQ(bShowMessage, 1);
+  EXPECT_EQ(pShowMessageForm->strText, std::string(g.seat(2).szName) + "已经输光，请点击新局重新开始");
+  EXPECT_EQ(g.seat(2).nCoins, 0);
+}
+
+}  // namespace

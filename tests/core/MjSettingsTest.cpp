@@ -1,0 +1,206 @@
+// SET.ini as the game object reads it at start and writes it at exit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HandGame.h"
+#include "platform/Profile.h"
+#include "ui/DxSound.h"
+
+namespace {
+
+using handtest::HandGame;
+using pf::Profile;
+
+const char* const kSet = "P:\\SET.ini";
+
+class MjSettings : public ::testing::Test {
+ protected:
+  ~MjSettings() override {
+    // The fan rules are process-wide.
+    CHu::Set19(1);
+    CHu::Set258(1);
+  }
+  // The defaults of a game built without SET.ini.
+  void Defaults() {
+    CMj& mj = g.mj();
+    mj.bBrood = mj.bDingQue = mj.bZimoJia = mj.bRain = 1;
+    mj.hu.SetRefuseQue(true);
+    mj.ai.bAvoidQue = 1;
+    CHu::Set19(1);
+    CHu::Set258(1);
+    mj.bSound = mj.bMusic = mj.bAnimate = 1;
+    mj.bYuYin = 0;
+    pDxSound->SetVoiceOn(0);
+    bHelp = 1;
+  }
+  std::string file() { return g.dir.read("SET.ini"); }
+  // The byte offsets of the keys' lines, in the order given; -1 for a missing one.
+  std::vector<long> Offsets(const std::vector<std::string>& keys) {
+    std::string f = "\n" + file();
+    std::vector<long> out;
+    for (const std::string& k : keys) {
+      size_t p = f.find("\n" + k + "=");
+      out.push_back(p == std::string::npos ? -1 : static_cast<long>(p));
+    }
+    return out;
+  }
+  void ExpectInOrder(const std::vector<std::string>& keys) {
+    std::vector<long> at = Offsets(keys);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_GE(at[i], 0) << keys[i];
+      if (i > 0) {
+        EXPECT_LT(at[i - 1], at[i]) << keys[i - 1] << " before " << keys[i];
+      }
+    }
+  }
+  std::string Value(const char* section, const char* key) { return Profile::getString(kSet, section, key, "?"); }
+
+  HandGame g;
+};
+
+TEST_F(MjSettings, AFreshFileHoldsTheSkeletonThenEveryKeyInOrder) {
+  ASSERT_TRUE(file().empty());
+  g.mj().SaveSet(kSet);
+  const std::string f = file();
+  // The six headers came first, in their order; the keys then went into their sections.
+  EXPECT_EQ(f.rfind("[PlayerInfo]\r\n", 0), 0u) << f;
+  size_t at = 0;
+  for (const char* h : {"[PlayerInfo]\r\n", "[Rull]\r\n", "[Skin]\r\n", "[Option]\r\n", "[Volume]\r\n", "[UserSet]\r\n"}) {
+    size_t next = f.find(h, at);
+    ASSERT_NE(next, std::string::npos) << h;
+    at = next + 1;
+  }
+  ExpectInOrder({"Brood", "DingQue", "ZimoJia", "Rain", "19", "258"});
+  ExpectInOrder({"Animate", "Sound", "Music", "YuYin"});
+  ExpectInOrder({"FullScreen", "Help"});
+  ExpectInOrder({"SPlayerName", "NPlayerName", "EPlayerName", "WPlayerName", "SPlayerSex", "NPlayerSex",
+                 "EPlayerSex", "WPlayerSex", "SPlayerLaguagex", "NPlayerLaguage", "WPlayerLaguagex",
+                 "EPlayerLaguage"});
+  for (const char* k : {"Brood", "DingQue", "ZimoJia", "Rain", "19", "258"}) EXPECT_EQ(Value("Rull", k), "1") << k;
+  EXPECT_EQ(Value("Option", "Animate"), "1");
+  EXPECT_EQ(Value("Option", "Sound"), "1");
+  EXPECT_EQ(Value("Option", "YuYin"), "0");
+  EXPECT_EQ(Value("Window", "FullScreen"), g.mj().mjDraw.bWindowed ? "0" : "1");
+  EXPECT_EQ(Value("Window", "Help"), "1");
+  EXPECT_EQ(Value("PlayerInfo", "SPlayerName"), g.seat(0).szName);
+  EXPECT_EQ(Value("PlayerInfo", "NPlayerName"), g.seat(2).szName);
+  EXPECT_EQ(Value("PlayerInfo", "SPlayerSex"), "1");
+  EXPECT_EQ(Value("PlayerInfo", "EPlayerSex"), "0");
+  EXPECT_EQ(Value("PlayerInfo", "NPlayerSex"), "1");
+  EXPECT_EQ(Value("PlayerInfo", "WPlayerSex"), "0");
+  // Seats 0 and 3 speak the other voice: "0" under the x key, the plain key never written.
+  EXPECT_EQ(Value("PlayerInfo", "SPlayerLaguagex"), "0");
+  EXPECT_EQ(Value("PlayerInfo", "SPlayerLaguage"), "?");
+  EXPECT_EQ(Value("PlayerInfo", "EPlayerLaguage"), "1");
+  EXPECT_EQ(Value("PlayerInfo", "EPlayerLaguagex"), "?");
+}
+
+TEST_F(MjSettings, ReadingSwitchesOffOnlyOnZeroAndActsOnExactlyOne) {
+  struct Case {
+    const char* what;
+    const char* contents;
+    std::function<void(CMj&)> expect;
+  };
+  const Case cases[] = {
+      {"Brood=0 and DingQue=2", "[Rull]\nBrood=0\nDingQue=2\n",
+       [](CMj& mj) {
+         EXPECT_EQ(mj.bBrood, 0);
+         EXPECT_EQ(mj.bDingQue, 1);
+         EXPECT_EQ(mj.bZimoJia, 1);
+       }},
+      {"negative numbers are not zero", "[Rull]\nBrood=-1\nRain=-5\n[Option]\nMusic=-3\n",
+       [](CMj& mj) {
+         EXPECT_EQ(mj.bBrood, 1);
+         EXPECT_EQ(mj.bRain, 1);
+         EXPECT_EQ(mj.bMusic, 1);
+       }},
+      {"DingQue=0 reaches the win check and the computer player", "[Rull]\nDingQue=0\nZimoJia=0\nRain=0\n",
+       [](CMj& mj) {
+         EXPECT_EQ(mj.bDingQue, 0);
+         EXPECT_FALSE(mj.hu.GetRefuseQue());
+         EXPECT_EQ(mj.ai.bAvoidQue, 0);
+         EXPECT_EQ(mj.bZimoJia, 0);
+         EXPECT_EQ(mj.bRain, 0);
+       }},
+      {"fan rules off", "[Rull]\n19=0\n258=0\n",
+       [](CMj&) {
+         EXPECT_EQ(CHu::Get19(), 0);
+         EXPECT_EQ(CHu::Get258(), 0);
+       }},
+      {"options off; Music missing reads 0", "[Option]\nSound=0\nAnimate=0\n",
+       [](CMj& mj) {
+         EXPECT_EQ(mj.bSound, 0);
+         EXPECT_EQ(mj.bAnimate, 0);
+         EXPECT_EQ(mj.bMusic, 0);
+       }},
+      {"YuYin=2 leaves the voice off", "[Option]\nYuYin=2\n",
+       [](CMj& mj) {
+         EXPECT_EQ(mj.bYuYin, 0);
+         EXPECT_EQ(pDxSound->bVoiceOn, 0);
+       }},
+      {"YuYin=1", "[Option]\nYuYin=1\n",
+       [](CMj& mj) {
+         EXPECT_EQ(mj.bYuYin, 1);
+         EXPECT_EQ(pDxSound->bVoiceOn, 1);
+       }},
+      {"Help=2 clears the flag", "[Window]\nHelp=2\n", [](CMj&) { EXPECT_EQ(bHelp, 0); }},
+      {"keys and sections in any case", "[rull]\nbrood=0\n", [](CMj& mj) { EXPECT_EQ(mj.bBrood, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Defaults();
+    g.dir.write("SET.ini", c.contents);
+    g.mj().LoadSet(kSet);
+    c.expect(g.mj());
+  }
+  // No file: nothing changes, not even the options a file would default.
+  Defaults();
+  std::filesystem::remove(g.dir.path() / "SET.ini");
+  g.mj().LoadSet(kSet);
+  EXPECT_EQ(g.mj().bMusic, 1);
+  EXPECT_EQ(bHelp, 1);
+}
+
+TEST_F(MjSettings, WhatIsReadIsWrittenBackAsOneOrZero) {
+  Defaults();
+  g.dir.write("SET.ini", "[Rull]\r\nBrood=0\r\nDingQue=2\r\n[Option]\r\nYuYin=2\r\n");
+  g.mj().LoadSet(kSet);
+  g.mj().SaveSet(kSet);
+  EXPECT_EQ(Value("Rull", "Brood"), "0");
+  EXPECT_EQ(Value("Rull", "DingQue"), "1");
+  EXPECT_EQ(Value("Option", "YuYin"), "0");
+  // An existing file gets no skeleton.
+  EXPECT_EQ(file().rfind("[Rull]\r\n", 0), 0u);
+}
+
+TEST_F(MjSettings, AVoiceOtherThanOneLeavesTheEarlierPlainKey) {
+  g.dir.write("SET.ini", "[PlayerInfo]\r\nSPlayerLaguage=1\r\n");
+  g.seat(0).bVoice = 0;
+  g.mj().SaveSet(kSet);
+  EXPECT_EQ(Value("PlayerInfo", "SPlayerLaguage"), "1");
+  EXPECT_EQ(Value("PlayerInfo", "SPlayerLaguagex"), "0");
+}
+
+TEST_F(MjSettings, ANameCannotBreakTheFile) {
+  g.mj().SetPlayerName("a\nb]\r[Rull");
+  g.mj().bBrood = 0;
+  g.mj().SaveSet(kSet);
+  EXPECT_EQ(Value("PlayerInfo", "SPlayerName"), "a b] [Rull");
+  EXPECT_EQ(Value("Rull", "Brood"), "0");
+  EXPECT_EQ(g.seat(0).szName, std::string("a\nb]\r[Rull"));  // the game keeps its bytes
+}
+
+TEST_F(MjSettings, AFileThatCannotBeCreatedIsNotWritten) {
+  g.mj().SaveSet("P:\\no such folder\\SET.ini");
+  EXPECT_FALSE(std::filesystem::exists(g.dir.path() / "no such folder"));
+}
+
+TEST_F(MjSettings, TheGameWritesItsSettingsWhenItGoes) {
+  g.mj().bRain = 0;
+  g.window.destroy();
+  EXPECT_EQ(Value("Rull", "Rain"), "0");
+}
+
+}  // namespace
