@@ -229,6 +229,7 @@ void CMj::HumanDiscard() {
   p.nSelect = -1;
   p.bPlayed = 0;
   for (int i = 0; i <= n && i < 15; i++) p.bCanSelect[i] = 1;
+  if (nChoosePhase == 2) EndExchange();  // marks on this hand mean nothing on the next turn
   Redraw();
   GiveMj(1);
 }

@@ -108,6 +108,19 @@ TEST_F(MjItems, BuyingTheExchangeClearsOldMarks) {
   EXPECT_EQ(mj().buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
 }
 
+// A discard ends the tile choice, so marks never reach the next turn's hand.
+TEST_F(MjItems, TheHumansDiscardEndsTheTileChoice) {
+  Use(0);
+  ASSERT_EQ(mj().nChoosePhase, 2);
+  me().bExchangeMark[0] = me().bExchangeMark[3] = 1;
+  g.Discard(me().mjGot);
+  EXPECT_EQ(mj().nChoosePhase, 0);
+  EXPECT_EQ(mj().buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
+  for (uint8_t m : me().bExchangeMark) EXPECT_EQ(m, 0);
+  ASSERT_TRUE(g.RunToHuman(60000));
+  EXPECT_EQ(mj().nChoosePhase, 0);
+}
+
 // Hands with the items bought at random on the human's turns: an exchange never makes or loses a
 // tile, and the hands still play to their ends. The test pays each price back, so that the coins
 // of the table still add up.
