@@ -9,6 +9,8 @@
 #include "ui/Forms.h"
 
 namespace {
+constexpr uint32_t kSndAsync = 0x0001, kSndFilename = 0x20000;
+
 CBitForm* SceneScreen() {
   switch (nCurrentScene) {
     case 1:
@@ -224,7 +226,7 @@ void CMj::HoverChanged() {
 void CMj::MarkExchangeTile(int x, int y) {
   CMjPlayer& me = player[0];
   if (mjDraw.HitTestHand(x, y, me)) {
-    PlayWave("Wave\\select.wav", nullptr, 0);
+    PlayWave("Wave\\select.wav", nullptr, kSndAsync | kSndFilename);
     int n = me.HandCount();
     int sel = me.nSelect;
     if (sel >= 0 && sel <= n && sel < 15) {
@@ -246,13 +248,11 @@ void CMj::ConfirmExchange() {
   CMjPlayer& me = player[0];
   int n = me.HandCount();
   if (!CanHumanDiscard() || nDrawIndex < -1 || nDrawIndex >= MJ_WALL_SIZE - 1) {
-    nChoosePhase = 0;
-    buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
-    for (uint8_t& m : me.bExchangeMark) m = 0;
+    EndExchange();
     Redraw();
     return;
   }
-  PlayWave("Wave\\changemj.wav", nullptr, 0);
+  PlayWave("Wave\\changemj.wav", nullptr, kSndAsync | kSndFilename);
   nChoosePhase = 0;
   buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
   Redraw();
