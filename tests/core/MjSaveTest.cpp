@@ -2,6 +2,7 @@
 // files, and a loaded hand played to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -111,6 +112,107 @@ TEST(MjSave, RunningHandLoadsIntoAFreshGameAndPlaysToTheEnd) {
     PlayToEnd(g, seed + 100);
     EXPECT_EQ(mj.nHandState, 2);
   }
+}
+
+int32_t I32At(const std::string& f, size_t offset) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(f[offset + i])) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+TEST(MjSave, TheFileHoldsTheTableWhereTheLayoutSays) {
+  HandGame g;
+  CMj& mj = g.mj();
+  StartAtHumanDiscard(g, 81, 4);
+  mj.nDealer = 2;
+  mj.nHandDealer = 1;
+  mj.bRain = 0;
+  CHu::Set258(0);
+  g.seat(3).nCoins = 12345;
+  g.seat(3).nHandResult = -300;
+  g.seat(3).nCharacter = 17;
+  g.seat(3).bQue = 2;
+  ASSERT_TRUE(mj.SaveGameFile(kSlot));
+  CHu::Set258(1);
+  const std::string f = g.dir.read("Save/1.cmj");
+  ASSERT_EQ(f.size(), SAVE_FILE_SIZE);
+  EXPECT_EQ(f.substr(0, 10), std::string("zaru1.2\0\0\0", 10));
+  EXPECT_EQ(f[10], 1);  // a hand runs
+  EXPECT_EQ(f[11], mj.bDingQue);
+  const size_t seat0 = 15, seat3 = 15 + 3 * 239;
+  const CMjPlayer& me = g.seat(0);
+  EXPECT_EQ(I32At(f, seat0 + 20), me.nMjCount);
+  ASSERT_EQ(f[seat0 + 96], 1);  // the drawn tile, also as the copy past the hand
+  EXPECT_EQ(f[seat0 + 97], me.mjGot.rank);
+  EXPECT_EQ(f[seat0 + 98], me.mjGot.suit);
+  EXPECT_EQ(f[seat0 + 24 + 2 * me.nMjCount], me.mjGot.rank);
+  EXPECT_EQ(I32At(f, seat0 + 126), me.nOutCount);
+  EXPECT_EQ(I32At(f, seat3 + 110), -300);
+  EXPECT_EQ(I32At(f, seat3 + 114), 12345);
+  EXPECT_EQ(I32At(f, seat3 + 234), 17);
+  EXPECT_EQ(f[seat3 + 238], 2);
+  EXPECT_EQ(I32At(f, 971), 2);
+  EXPECT_EQ(I32At(f, 975), 1);
+  EXPECT_EQ(I32At(f, 979), mj.nWallStart);
+  EXPECT_EQ(I32At(f, 983), mj.nDrawIndex);
+  EXPECT_EQ(f.substr(987, 108), std::string(reinterpret_cast<const char*>(mj.bWall), 108));
+  EXPECT_EQ(I32At(f, 1095 + 4 * 12), static_cast<int32_t>(std::min<uint32_t>(mj.nSeen[1][2], 4)));
+  EXPECT_EQ(std::string(f.substr(1615, 4)), std::string("\1\0\1\0", 4));  // Brood, Rain, 19, 258
+}
+
+// A human who holds no drawn tile (as after a pung) discards without a draw.
+TEST(MjSave, ASaveWithoutADrawnTileResumesWithoutADraw) {
+  std::string saved;
+  {
+    HandGame g;
+    StartAtHumanDiscard(g, 91, 3);
+    CMjPlayer& me = g.seat(0);
+    me.mjHand[me.nMjCount++] = me.mjGot;
+    me.bGot = 0;
+    me.SortMj();
+    ASSERT_TRUE(g.mj().SaveGameFile(kSlot));
+    saved = g.dir.read("Save/1.cmj");
+  }
+  HandGame g;
+  CMj& mj = g.mj();
+  mj.bPresent = 0;
+  g.dir.write("Save/1.cmj", saved);
+  ASSERT_TRUE(mj.LoadGame(kSlot));
+  const int32_t drawn = mj.nDrawIndex;
+  EXPECT_EQ(mj.bNoDraw, 1);
+  EXPECT_EQ(g.seat(0).bGot, 0);
+  EXPECT_TRUE(mj.CanHumanDiscard());
+  EXPECT_EQ(mj.nDrawIndex, I32At(saved, 983));
+  g.invariants.NewHand();
+  g.invariants.Check(mj);
+  g.seat(0).nSelect = 0;
+  g.seat(0).bCanSelect[0] = 1;
+  mj.HumanDiscard();
+  EXPECT_EQ(g.seat(0).nOutCount + (g.seat(0).bPlayed ? 1 : 0), I32At(saved, 15 + 126) + 1);
+  EXPECT_GE(mj.nDrawIndex, drawn);
+  PlayToEnd(g, 92);
+}
+
+// A winner whose hand does not win is logged and the game goes on.
+TEST(MjSave, AWinnerThatDoesNotWinIsLogged) {
+  HandGame g;
+  CMj& mj = g.mj();
+  StartAtHumanDiscard(g, 95, 1);
+  ASSERT_TRUE(mj.SaveGameFile(kSlot));
+  std::string f = g.dir.read("Save/1.cmj");
+  const size_t seat1 = 15 + 239;
+  // Seat 1 "won" on a tile that does not complete its hand.
+  f[seat1 + 99] = 1;
+  f[seat1 + 100] = 9;
+  f[seat1 + 101] = 0;
+  g.dir.write("Save/1.cmj", f);
+  std::filesystem::remove(g.dir.path() / "ErrLog.txt");
+  ASSERT_TRUE(mj.LoadGame(kSlot));
+  EXPECT_EQ(g.seat(1).bHu, 1);
+  EXPECT_TRUE(mj.CanHumanDiscard());
+  int fan = 0;
+  ASSERT_FALSE(mj.CanWinWith(1, tagMj{9, 0}, &fan));
+  EXPECT_NE(g.dir.read("ErrLog.txt").find("Save Error,not hu.\r\n"), std::string::npos);
 }
 
 TEST(MjSave, WallStacksAreRebuiltFromTheDrawIndex) {
