@@ -241,7 +241,15 @@ uint8_t CMj::LoadGame(const std::string& path) {
     NewHand();
     return 1;
   }
-  if (!player[0].bGot) bNoDraw = 1;  // saved after a pung: the human discards without a draw
+  CMjPlayer& me = player[0];
+  if (!me.bGot) {
+    // Saved after a pung: the human discards without a draw. The turn keeps such a hand as 13
+    // tiles and a drawn one, so that every check reads tiles of the hand and none past it.
+    bNoDraw = 1;
+    me.nMjCount--;
+    me.mjGot = me.mjHand[me.nMjCount];
+    me.bGot = 1;
+  }
   bFirstHu = 0;
   for (int seat = 0; seat < 4; ++seat) {
     CMjPlayer& p = player[seat];

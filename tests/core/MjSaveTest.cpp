@@ -180,7 +180,9 @@ TEST(MjSave, ASaveWithoutADrawnTileResumesWithoutADraw) {
   ASSERT_TRUE(mj.LoadGame(kSlot));
   const int32_t drawn = mj.nDrawIndex;
   EXPECT_EQ(mj.bNoDraw, 1);
-  EXPECT_EQ(g.seat(0).bGot, 0);
+  // Held as the turn holds a hand after a pung: 13 tiles and the last as the drawn one.
+  EXPECT_EQ(g.seat(0).bGot, 1);
+  EXPECT_EQ(g.seat(0).nMjCount, I32At(saved, 15 + 20) - 1);
   EXPECT_TRUE(mj.CanHumanDiscard());
   EXPECT_EQ(mj.nDrawIndex, I32At(saved, 983));
   g.invariants.NewHand();
