@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/ResLib.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlUrl.h"
 #include "shell/WndProc.h"
 
 // The window icon, embedded at build time; empty when the build had none.
@@ -96,6 +97,7 @@ int InitInstance(pf::HWND& hWnd) {
 
 int main() {
   pf::sdl::installMessageBoxes();
+  pf::sdl::installUrlOpener();
 
   OneApp.hMutex = new pf::InstanceGuard(kMutexName);
   std::atexit(CloseOneApp);

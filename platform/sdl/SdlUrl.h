@@ -1,0 +1,8 @@
+#pragma once
+
+namespace pf::sdl {
+
+// Web pages open in the desktop's default browser through SDL.
+void installUrlOpener();
+
+}  // namespace pf::sdl
