@@ -1,0 +1,151 @@
+#include "ui/ScoreForm.h"
+
+#include "CxImage/CxImage.h"
+#include "core/Mj.h"
+#include "platform/Path.h"
+#include "ui/DxText.h"
+#include "ui/Forms.h"
+
+namespace {
+// The sheet's picture, one for the run.
+CxImage* pSheetImage = nullptr;
+
+const int kRowTop[4] = {120, 175, 228, 280};
+constexpr int kRowHeight = 25;
+}  // namespace
+
+CScoreForm::CScoreForm(const std::string& picture, CMj* owner) : CBitForm(picture, owner) {
+  const std::string dir = pf::programFolder() + "Graphic\\NewStyle\\ScoreForm\\";
+  buttons.Add(dir + "replay.bmp", "");
+  buttons.Add(dir + "exit.bmp", "");
+  buttons.Add(dir + "Exit.bmp", "");
+  buttons.GetButton(SCORE_HIDDEN)->bVisible = 0;
+  SetPos((800 - rcBackground.right) / 2, (600 - rcBackground.bottom) / 2);
+  pSheetImage = new CxImage();
+  pSheetImage->Load((pf::programFolder() + "graphic\\newstyle\\scoreform\\background.png").c_str(),
+                    CXIMAGE_FORMAT_PNG);
+}
+
+CScoreForm::~CScoreForm() {
+  delete pSheetImage;
+  pSheetImage = nullptr;
+}
+
+void CScoreForm::SetPos(int x, int y) {
+  CBitForm::SetPos(x, y);
+  buttons.SetPos(SCORE_REPLAY, x + 316, y + 341);
+  buttons.SetPos(SCORE_EXIT, x + 398, y + 341);
+  buttons.SetPos(SCORE_HIDDEN, x + 300, y + 254);
+}
+
+CScoreForm::Row CScoreForm::MakeRow(int seat) {
+  Row row;
+  if (!pOwner) return row;
+  CMjPlayer& p = *pOwner->GetPlayer(seat);
+  int winners = 0;
+  for (int s = 0; s < 4; ++s) winners += pOwner->GetPlayer(s)->bHu ? 1 : 0;
+  row.name = p.szName;
+  row.balance = std::to_string(p.nHandResult);
+  if (p.bHu) {
+    p.MakeFanText();
+    row.fans = p.strFan;
+    if (p.nRoots > 0) row.extras += "根" + std::to_string(p.nRoots) + " ";
+    if (p.bZiMo) row.extras += "自摸 ";
+    if (p.bGangShangHua) row.extras += "杠上花 ";
+    if (p.bGangShangPao) row.extras += "杠上炮 ";
+    if (p.bZiMo)
+      row.how = "自摸";
+    else if (p.nPaySeat >= 0 && p.nPaySeat < 4)
+      row.how = std::string(pOwner->GetPlayer(p.nPaySeat)->szName) + "点炮";
+  } else if (winners < 3) {
+    row.status = p.bReadyAtEnd ? "有叫" : p.bHuaZhu ? "花猪" : "无叫";
+  }
+  return row;
+}
+
+void CScoreForm::Draw() {
+  if (!bVisible) return;
+  DrawOnPla([&](pf::TextDc& dc) {
+    if (pSheetImage && pSheetImage->IsValid()) pSheetImage->Draw(&dc, nX, nY);
+  });
+  buttons.Draw();
+  DrawOnPla([&](pf::TextDc& dc) {
+    dc.selectFont(SongTi(600));
+    dc.setBkMode(TRANSPARENT);
+    dc.setTextColor(RGB(0, 0, 0));
+    for (int seat = 0; seat < 4; ++seat) {
+      Row row = MakeRow(seat);
+      int t = nY + kRowTop[seat];
+      auto cell = [&](const std::string& text, int left, int right) {
+        RECT r{nX + left, t, nX + right, t + kRowHeight};
+        dc.drawText(text, r, DT_CENTER);
+      };
+      cell(row.name, 30, 92);
+      cell(row.balance, 97, 170);
+      if (row.fans.size() >= 10) {
+        // Several fans wrap into a wider, taller box.
+        RECT r{nX + 164, t, nX + 238, t + 45};
+        dc.drawText(row.fans, r, DT_WORDBREAK);
+      } else {
+        cell(row.fans, 174, 238);
+      }
+      cell(row.extras, 242, 303);
+      cell(row.how, 307, 384);
+      cell(row.status, 388, 446);
+    }
+  });
+}
+
+void CScoreForm::Show() {
+  bVisible = 1;
+  nCurrentScene = 1;
+  if (pOwner) pOwner->Redraw();
+}
+
+int CScoreForm::MouseDown(int x, int y) {
+  int index = buttons.MouseDown(x, y);
+  if (index >= 0) {
+    if (pOwner) pOwner->Redraw();
+    return index;
+  }
+  // A drag is recorded but never moves the sheet.
+  bDragging = 1;
+  nPressX = x;
+  nPressY = y;
+  nSavedX = nX;
+  nSavedY = nY;
+  return -1;
+}
+
+int CScoreForm::MouseMove(int x, int y) {
+  if (bDragging) return 0;
+  int index = buttons.MouseMove(x, y);
+  if (index >= 0 && pOwner) pOwner->Redraw();
+  return index;
+}
+
+int CScoreForm::MouseUp(int x, int y) {
+  bDragging = 0;
+  int index = buttons.MouseUp(x, y);
+  if (index == SCORE_REPLAY) {
+    Hide();
+    if (pOwner) pOwner->NewHand();
+  } else if (index == SCORE_EXIT) {
+    if (pOwner) pOwner->SaveGame();
+  }
+  return index;
+}
+
+void CScoreForm::OnKeyDown(uint16_t& key) {
+  if (key == 32 && bVisible) {
+    bVisible = 0;
+    if (pOwner) pOwner->Redraw();
+  }
+}
+
+void CScoreForm::OnKeyUp(uint16_t& key) {
+  if (key == 32) {
+    bVisible = 1;
+    if (pOwner) pOwner->Redraw();
+  }
+}
