@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <string>
 
-// A picture button: a strip of five frames (normal, hovered, pressed, two unused), a caption
-// drawn on it, visible and enabled flags, and a tooltip shown while hovered.
+#include "display/DDraw.h"
+
+// A picture button: a strip of five frames of equal width (normal, hovered, pressed, two never
+// drawn), a caption drawn on it, visible and enabled flags, and a tooltip shown while hovered.
 class CBitButton {
  public:
   explicit CBitButton(const std::string& picture);
-  ~CBitButton() = default;
+  ~CBitButton();
   CBitButton(const CBitButton&) = delete;
   CBitButton& operator=(const CBitButton&) = delete;
 
@@ -18,8 +20,13 @@ class CBitButton {
   bool MouseMove(int x, int y);
   bool MouseUp(int x, int y);
 
-  std::string strPicture;  // path of the strip (or the name of a resource bitmap)
-  int nWidth = 0, nHeight = 0;  // the strip's size, known once the picture is loaded
+  int FrameWidth() const { return rcPicture.right / 5; }
+  int Height() const { return rcPicture.bottom; }
+  // Strictly inside the frame: a point on its border is outside.
+  bool HitTest(int x, int y) const;
+
+  LPDIRECTDRAWSURFACE lpPicture = nullptr;
+  RECT rcPicture{0, 0, 0, 0};
   int32_t nX = 0, nY = 0;
   uint8_t bHover = 0;
   uint8_t bPressed = 0;
@@ -39,14 +46,17 @@ class CBitButtonArray {
   CBitButtonArray(const CBitButtonArray&) = delete;
   CBitButtonArray& operator=(const CBitButtonArray&) = delete;
 
-  // False when the array is full.
+  // False when the array is full: a 51st button is not made.
   bool Add(const std::string& picture, const std::string& caption);
   void SetPos(int index, int x, int y);
   CBitButton* GetButton(int index) const;
   int GetCount() const { return nCount; }
+  // In index order: a later button lies over an earlier one.
   void Draw();
+  // The first button that took the press or changed its hover; the later ones are not asked.
   int MouseDown(int x, int y);
   int MouseMove(int x, int y);
+  // Every button hears the release; the highest index that was clicked.
   int MouseUp(int x, int y);
 
  private:

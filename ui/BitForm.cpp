@@ -1,16 +1,22 @@
 #include "ui/BitForm.h"
 
 #include "core/Mj.h"
+#include "display/Picture.h"
 
 uint8_t nCurrentScene = 0;
 uint8_t bShowMessage = 0;
 
 CBitForm::CBitForm(const std::string& picture, CMj* owner) : strBackground(picture), pOwner(owner) {
-  // The background surface is loaded with the picture surfaces.
+  LoadBmpSurface(picture, &lpBackground, &rcBackground, true);
 }
 
-// The background and the buttons are drawn with the screen widgets.
-void CBitForm::Draw() {}
+CBitForm::~CBitForm() { ReleaseSurface(&lpBackground); }
+
+void CBitForm::Draw() {
+  if (lpDDSPla && lpBackground)
+    lpDDSPla->BltFast(nX, nY, lpBackground, &rcBackground, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+  buttons.Draw();
+}
 
 void CBitForm::Hide() {
   nCurrentScene = 0;

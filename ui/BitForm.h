@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/DDraw.h"
 #include "ui/BitButton.h"
 
 class CMj;
@@ -16,13 +17,17 @@ extern uint8_t bShowMessage;
 // through its own class.
 class CBitForm {
  public:
+  // No picture: the derived screen sets its owner and loads its own background.
   CBitForm() = default;
+  // Loads the background (recorded, no colour key: backgrounds are opaque).
   CBitForm(const std::string& picture, CMj* owner);
-  ~CBitForm() = default;
+  ~CBitForm();
   CBitForm(const CBitForm&) = delete;
   CBitForm& operator=(const CBitForm&) = delete;
 
+  // The background at the position, then the buttons.
   virtual void Draw();
+  // Back to the table, redrawn.
   virtual void Hide();
   virtual void SetPos(int x, int y);
   virtual void Reserved() {}
@@ -32,7 +37,8 @@ class CBitForm {
   virtual int MouseUp(int x, int y) = 0;
 
   std::string strBackground;  // the background picture's path; empty for none
-  int nBackWidth = 0, nBackHeight = 0;
+  LPDIRECTDRAWSURFACE lpBackground = nullptr;
+  RECT rcBackground{0, 0, 0, 0};
   int32_t nX = 0, nY = 0;
   int32_t nSavedX = 0, nSavedY = 0;
   CBitButtonArray buttons;

@@ -2,20 +2,19 @@
 #include <cstdint>
 #include <string>
 
-// A line of text on the table that opens a web page when clicked.
+// A line of text on the table that opens a web page when clicked: white and underlined, blue
+// while the mouse is over it.
 class CDxLinkLabel {
  public:
-  // Stores the text and the page. Measuring the rectangle needs the text engine; until it comes
-  // the rectangle is the point itself.
-  void SetLink(int x, int y, const std::string& text, const std::string& url) {
-    strText = text;
-    strUrl = url;
-    nLeft = nRight = x;
-    nTop = nBottom = y;
-  }
-  void Draw() {}                               // comes with the link labels' drawing
-  bool Click(int, int) { return false; }       // opening a page comes with the link labels
-  bool MouseMove(int, int) { return false; }   // the hover comes with the link labels
+  // Stores the text and the page, and measures the rectangle from (x, y) to fit the text on one
+  // line (in the icon-title font; the label is drawn in the game's text face).
+  void SetLink(int x, int y, const std::string& text, const std::string& url);
+  void Draw();
+  // Visible and inside (borders included): the page opens; true whatever the browser does.
+  bool Click(int x, int y);
+  // True when the hover changed.
+  bool MouseMove(int x, int y);
+  bool HitTest(int x, int y) const { return x >= nLeft && x <= nRight && y >= nTop && y <= nBottom; }
 
   std::string strText;
   std::string strUrl;
