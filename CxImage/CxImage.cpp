@@ -9,6 +9,7 @@ uint64_t g_pixelBudget = 0;
 }
 
 void CxImage::SetPixelBudget(uint64_t pixels) { g_pixelBudget = pixels; }
+uint64_t CxImage::GetPixelBudget() { return g_pixelBudget; }
 
 CxImage::CxImage(uint32_t imagetype) { Startup(imagetype); }
 

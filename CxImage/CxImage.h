@@ -221,6 +221,7 @@ class CxImage {
   // Create refuses pictures of more pixels than this (0, the default: the memory limit alone).
   // Fuzzing and other untrusted input set it.
   static void SetPixelBudget(uint64_t pixels);
+  static uint64_t GetPixelBudget();
 
  protected:
   void Startup(uint32_t imagetype);
