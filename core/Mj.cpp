@@ -5,6 +5,7 @@
 
 #include "platform/Path.h"
 #include "platform/Profile.h"
+#include "platform/Url.h"
 #include "shell/Log.h"
 #include "ui/DxEdit.h"
 #include "ui/DxSound.h"
@@ -320,6 +321,9 @@ void CMj::Redraw() {
   else
     mjDraw.Draw(this, bStack);
 }
+
+// The maker's pages: a fixed path on the built-in site, in the desktop's browser.
+void CMj::OpenWebPage(const char* path) { pf::openUrl(std::string(kSite) + (path ? path : "")); }
 
 void CMj::SetPlayerName(const char* name) {
   size_t len = name ? std::strlen(name) : 0;

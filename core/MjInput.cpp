@@ -272,6 +272,3 @@ void CMj::ConfirmExchange() {
   me.SortMj();
   Redraw();
 }
-
-// Empty until the parts named beside them are built; the input reaches them already.
-void CMj::OpenWebPage(const char*) {}      // the maker's pages, with the browser seam
