@@ -6,6 +6,7 @@
 #include "platform/Path.h"
 #include "platform/Profile.h"
 #include "platform/Url.h"
+#include "platform/Sound.h"
 #include "shell/Log.h"
 #include "ui/DxEdit.h"
 #include "ui/DxSound.h"
@@ -342,8 +343,16 @@ int32_t CMj::GetCountDown() const {
   return -1;
 }
 
-// Playing a clip from a file comes with the sound mixer.
-void CMj::PlayWave(const char*, void*, uint32_t) {}
+// The clip voice: the path as given, else under the program folder; nothing when neither exists.
+void CMj::PlayWave(const char* path, void*, uint32_t flags) {
+  if (!bSound || !path) return;
+  if (pf::fileExists(path)) {
+    pf::playSound(path, flags);
+    return;
+  }
+  std::string inProgram = pf::programFolder() + path;
+  if (pf::fileExists(inProgram)) pf::playSound(inProgram, flags);
+}
 
 void CMj::StopMusic() {
   if (pDxSound) pDxSound->StopTinyGameWave();

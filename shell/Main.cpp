@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/ResLib.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlUrl.h"
 #include "shell/WndProc.h"
 
@@ -50,6 +51,8 @@ pf::sdl::SdlBackend& Backend() {
   return *TheBackend;
 }
 pf::Window* MainWindow = nullptr;
+// The sound device; the sound object finds it through the audio output.
+pf::sdl::SdlAudio* TheAudio = nullptr;
 
 void CloseMainWindow() {
   pf::messageQueue().setEventSource(nullptr);
@@ -58,6 +61,8 @@ void CloseMainWindow() {
   delete MainWindow;
   MainWindow = nullptr;
   hMainWnd = nullptr;
+  delete TheAudio;
+  TheAudio = nullptr;
   delete TheBackend;
   TheBackend = nullptr;
 }
@@ -86,6 +91,9 @@ int InitInstance(pf::HWND& hWnd) {
   if (kMainIconSize) backend.setIcon(kMainIcon, kMainIconSize);
   pf::setPresenter(&backend);
   pf::messageQueue().setEventSource(&backend);
+  // Without a sound device the game runs silent.
+  TheAudio = new pf::sdl::SdlAudio;
+  if (!TheAudio->open(&error)) std::fprintf(stderr, "mahjong: no sound: %s\n", error.c_str());
 
   hWnd = MainWindow;
   hWnd->show(true);
