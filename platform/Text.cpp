@@ -1,7 +1,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace pf {
@@ -126,9 +125,9 @@ int TextDc::textWidth(const char* text, int n) const {
 
 namespace {
 
-void drawItems(const Font& font, int x, int y, const std::vector<Item>& items, size_t b,
-               size_t e, COLORREF text, COLORREF bk, bool opaque,
-               const std::function<void(int, int, COLORREF)>& plot) {
+template <class Plot>
+void drawItems(const Font& font, int x, int y, const std::vector<Item>& items, size_t b, size_t e,
+               COLORREF text, COLORREF bk, bool opaque, Plot&& plot) {
   const int h = font.cellHeight();
   const int underlineRow = y + font.ascent() + 1;
   if (opaque) {
