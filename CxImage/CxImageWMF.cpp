@@ -2,6 +2,7 @@
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <libwmf/gd/gd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -117,10 +118,33 @@ bool CxImageWMF::Decode(CxFile* hFile, int32_t nForceWidth, int32_t nForceHeight
   if (GetPixelBudget() && uint64_t(cx) * uint64_t(cy) > GetPixelBudget())
     return fail("CXIMAGE_MAX_MEMORY exceeded");
 
-  // libwmf reads the whole file, placeable header included, from memory.
+  // libwmf reads the whole file, placeable header included, from memory. In front of the
+  // records goes one that paints the whole box with the default white brush: what the metafile
+  // does not paint keeps the window colour, and the picture spans the box, not just the drawing.
   std::vector<uint8_t> bytes(static_cast<size_t>(22 + length));
   if (!hFile->Seek(start, SEEK_SET) || !cxread::readAll(hFile, bytes.data(), bytes.size()))
     return fail("corrupted WMF");
+  const uint32_t headerWords = le16(bytes.data() + 24);
+  if (headerWords < 9 || 22 + uint64_t{headerWords} * 2 > bytes.size()) return fail("corrupted WMF");
+  {
+    auto put16 = [](std::vector<uint8_t>& v, uint16_t x) {
+      v.push_back(static_cast<uint8_t>(x));
+      v.push_back(static_cast<uint8_t>(x >> 8));
+    };
+    std::vector<uint8_t> fill;
+    put16(fill, 9);  // record size in words
+    put16(fill, 0);
+    put16(fill, 0x061D);  // PATBLT
+    put16(fill, 0x0021);  // PATCOPY
+    put16(fill, 0x00F0);
+    put16(fill, static_cast<uint16_t>(mfh.bottom - mfh.top));
+    put16(fill, static_cast<uint16_t>(mfh.right - mfh.left));
+    put16(fill, static_cast<uint16_t>(mfh.top));
+    put16(fill, static_cast<uint16_t>(mfh.left));
+    bytes.insert(bytes.begin() + 22 + headerWords * 2, fill.begin(), fill.end());
+    const uint32_t words = le32(bytes.data() + 28) + 9;
+    for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<uint8_t>(words >> (8 * i));
+  }
 
   WmfMemory memory;
   wmfAPI_Options options{};
@@ -161,6 +185,12 @@ bool CxImageWMF::Decode(CxFile* hFile, int32_t nForceWidth, int32_t nForceHeight
       } else if (info.nEscape) {
         SetLastError("Cancelled");
       }
+      // The picture libwmf leaves behind is ours to free (libwmf has no call for it).
+      gdImage* im = static_cast<gdImage*>(ddata->gd_image);
+      if (im->tpixels) std::free(im->tpixels[0]);
+      std::free(im->tpixels);
+      std::free(im);
+      ddata->gd_image = nullptr;
     } else {
       SetLastError("corrupted WMF");
     }

@@ -1,8 +1,313 @@
-// Behaviours of the decoders that files from other tools do not show: hand-made files.
+// Behaviours of the decoders that files from other tools do not show, on hand-made files.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "CxImage/CxImage.h"
+#include "CxImage/CxImageWMF.h"
 #include "ImageTestUtil.h"
 
 namespace {
+
+std::string le16(uint32_t v) { return {char(v & 255), char((v >> 8) & 255)}; }
+std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+// A BMP with a 40-byte header; the palette and pixel bytes follow as given.
+std::string bmp(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t clrUsed,
+                const std::string& palette, const std::string& pixels) {
+  const uint32_t off = 14 + 40 + uint32_t(palette.size());
+  std::string s = "BM" + le32(off + uint32_t(pixels.size())) + le32(0) + le32(off);
+  s += le32(40) + le32(uint32_t(w)) + le32(uint32_t(h)) + le16(1) + le16(bits) + le32(compression) +
+       le32(0) + le32(2835) + le32(2835) + le32(clrUsed) + le32(0);
+  return s + palette + pixels;
+}
+
+struct Outcome {
+  bool ok;
+  std::string error;
+};
+
+Outcome decodeAs(const std::string& bytes, uint32_t type, CxImage* into = nullptr) {
+  CxImage local;
+  CxImage& img = into ? *into : local;
+  const bool ok = imgtest::decode(img, bytes, type);
+  return {ok, img.GetLastError()};
+}
+
+TEST(BmpDecoder, RefusalsAndTheirTexts) {
+  const std::string pal2 = std::string(8, '\0');
+  struct {
+    std::string file;
+    const char* text;
+  } cases[] = {
+      {bmp(2, 2, 24, 1, 0, "", std::string(16, 'x')), "unknown compression"},
+      {bmp(2, 2, 8, 4, 0, std::string(1024, '\0'), std::string(8, 'x')), "compression type not supported"},
+      {bmp(0, 2, 24, 0, 0, "", std::string(16, 'x')), "Error reading BMP info"},
+      {bmp(-3, 2, 24, 0, 0, "", std::string(16, 'x')), "Error reading BMP info"},
+      {bmp(int32_t(0x7FFFFFFF), 1000000, 1, 0, 0, pal2, "tiny"), "Error reading BMP info"},
+      {"BM", "Not a BMP"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = decodeAs(c.file, CXIMAGE_FORMAT_BMP);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, c.text);
+  }
+}
+
+TEST(BmpDecoder, ColoursUsedBeyondThePaletteAndRunsThatNeverEnd) {
+  // A 1-bit file that claims 1000 colours: two are taken, the rest skipped; the picture still
+  // comes from the pixel offset.
+  std::string pal(4000, '\0');
+  pal[4] = pal[5] = pal[6] = char(255);
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, bmp(8, 1, 1, 0, 1000, pal, std::string("\x0F\0\0\0", 4)),
+                              CXIMAGE_FORMAT_BMP))
+      << img.GetLastError();
+  EXPECT_EQ(img.GetPixelColor(7, 0).rgbRed, 255);
+  EXPECT_EQ(img.GetPixelColor(0, 0).rgbRed, 0);
+
+  // RLE8 without an end code, and a run past the row: the decoding stops at the end of the data.
+  const std::string palette(1024, '\0');
+  for (const std::string& rle : {std::string("\x03\x07", 2), std::string("\x00\x03\x01\x02", 4),
+                                 std::string("\xFF\x09\xFF\x09", 4)}) {
+    CxImage r;
+    EXPECT_TRUE(imgtest::decode(r, bmp(4, 2, 8, 1, 0, palette, rle), CXIMAGE_FORMAT_BMP));
+    EXPECT_EQ(r.GetPixelIndex(0, 0), uint8_t(rle[1] == 3 ? 1 : rle[1]));
+  }
+}
+
+TEST(BmpDecoder, TopDownRowsAndBareDib) {
+  const std::string rows = std::string("\x00\x00\xFF\x00", 4) + std::string("\xFF\x00\x00\x00", 4);
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, bmp(1, -2, 24, 0, 0, "", rows), CXIMAGE_FORMAT_BMP));
+  int px[4];
+  imgtest::rgbaAt(img, 0, 0, px);
+  EXPECT_EQ(px[0], 255);  // the first stored row is the top one
+  // Without the file header the stream is a bare DIB, read straight on.
+  CxImage bare;
+  ASSERT_TRUE(imgtest::decode(bare, bmp(1, 2, 24, 0, 0, "", rows).substr(14), CXIMAGE_FORMAT_BMP));
+  imgtest::rgbaAt(bare, 0, 0, px);
+  EXPECT_EQ(px[2], 255);
+}
+
+// A GIF of one frame from raw LZW codes (3-bit codes: clear 4, end 5).
+std::string gif(const std::string& lzw, uint8_t codeSize = 2) {
+  std::string s = "GIF89a" + le16(2) + le16(2) + "\x80" + std::string("\0\0", 2);
+  s += std::string("\0\0\0\xFF\xFF\xFF", 6);
+  s += "," + le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
+  s += char(codeSize) + std::string(1, char(lzw.size())) + lzw + std::string(1, '\0') + ";";
+  return s;
+}
+
+TEST(GifDecoder, CorruptCodesEndTheFrameNotTheProgram) {
+  // Codes beyond the table, chains that point at themselves and code sizes out of range decode
+  // to a picture of the right size or are refused; nothing reads outside the tables.
+  for (const std::string& lzw :
+       {std::string("\x4C\x0A", 2), std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6),
+        std::string("\x8C\x2D\x99\x87\x2A\x1C\xDC\x33\xA0\x02", 10)}) {
+    for (uint8_t size : {uint8_t(2), uint8_t(1), uint8_t(10)}) {
+      CxImage img;
+      if (imgtest::decode(img, gif(lzw, size), CXIMAGE_FORMAT_GIF)) {
+        EXPECT_EQ(img.GetWidth(), 2u);
+        EXPECT_EQ(img.GetHeight(), 2u);
+      }
+    }
+  }
+  // Clear, 1, 0, 1, 0, end: the checkerboard, first row at the top.
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, gif(std::string("\x0C\x02\x0A", 3)), CXIMAGE_FORMAT_GIF));
+  EXPECT_EQ(img.GetPixelIndex(0, 1), 1);
+  EXPECT_EQ(img.GetPixelIndex(1, 1), 0);
+  EXPECT_EQ(img.GetPixelIndex(0, 0), 1);
+}
+
+TEST(GifDecoder, FrameNumbersAndScreenOfNothing) {
+  const std::string one = gif(std::string("\x0C\x02\x0A", 3));
+  CxImage img;
+  img.SetFrame(1);
+  EXPECT_FALSE(imgtest::decode(img, one, CXIMAGE_FORMAT_GIF));
+  CxImage ok;
+  ASSERT_TRUE(imgtest::decode(ok, one, CXIMAGE_FORMAT_GIF));
+  EXPECT_EQ(ok.GetNumFrames(), 1);
+  // A screen of 0 x 0: no frame fits it, no picture.
+  std::string empty = one;
+  empty[6] = empty[8] = 0;
+  CxImage none;
+  EXPECT_FALSE(imgtest::decode(none, empty, CXIMAGE_FORMAT_GIF));
+}
+
+std::string tga(uint8_t type, uint16_t w, uint16_t h, uint8_t depth, uint8_t desc,
+                const std::string& data, uint16_t mapLength = 0) {
+  std::string s{char(0), char(mapLength ? 1 : 0), char(type)};
+  s += le16(0) + le16(mapLength) + char(24) + le16(0) + le16(0) + le16(w) + le16(h);
+  s += char(depth);
+  s += char(desc);
+  return s + data;
+}
+
+TEST(TgaDecoder, HeadersPacketsAndPixels) {
+  EXPECT_EQ(decodeAs(tga(4, 1, 1, 8, 0, "x"), CXIMAGE_FORMAT_TGA).error, "Unknown TGA image type");
+  EXPECT_EQ(decodeAs(tga(2, 1, 1, 12, 0, "xx"), CXIMAGE_FORMAT_TGA).error, "bad TGA header");
+  EXPECT_EQ(decodeAs(tga(1, 1, 1, 8, 0, "x", 257), CXIMAGE_FORMAT_TGA).error, "bad TGA header");
+
+  // 0x7FFF at 16 bits: every channel 248.
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, tga(2, 1, 1, 16, 0, le16(0x7FFF)), CXIMAGE_FORMAT_TGA));
+  EXPECT_EQ(img.GetPixelColor(0, 0).rgbGreen, 248);
+  EXPECT_EQ(img.GetPixelColor(0, 0).rgbRed, 248);
+
+  // A run packet of 3 grey pixels across a row end of width 2, then a raw packet of 1.
+  CxImage rle;
+  ASSERT_TRUE(imgtest::decode(rle, tga(11, 2, 2, 8, 0x20, std::string("\x82\x40\x00\x90", 4)),
+                              CXIMAGE_FORMAT_TGA));
+  EXPECT_EQ(rle.GetPixelIndex(0, 1), 0x40);
+  EXPECT_EQ(rle.GetPixelIndex(1, 1), 0x40);
+  EXPECT_EQ(rle.GetPixelIndex(0, 0), 0x40);
+  EXPECT_EQ(rle.GetPixelIndex(1, 0), 0x90);
+}
+
+std::string pcx(uint8_t bpp, uint8_t planes, uint16_t xmax, uint16_t ymax, uint16_t bpl,
+                const std::string& data, uint16_t xmin = 0) {
+  std::string h(128, '\0');
+  h[0] = 10;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = char(bpp);
+  h.replace(4, 2, le16(xmin));
+  h.replace(8, 2, le16(xmax));
+  h.replace(10, 2, le16(ymax));
+  h[65] = char(planes);
+  h.replace(66, 2, le16(bpl));
+  return h + data;
+}
+
+TEST(PcxDecoder, RefusalsAndWidth) {
+  const std::string pal = std::string(1, '\x0C') + std::string(768, '\x10');
+  struct {
+    std::string file;
+    const char* text;
+  } cases[] = {
+      {pcx(8, 1, 1, 0, 2, "ab" + std::string(1, '\x0B') + std::string(768, '\0')), "bad color map signature"},
+      {pcx(8, 1, 1, 0, 2, "a"), "corrupted PCX"},
+      {pcx(8, 1, 1, 0, 2, "\xC5z"), "repeat count spans end of image"},
+      {pcx(8, 2, 1, 0, 2, "abcd"), "Can't handle more than 1 bit per pixel"},
+      {pcx(8, 5, 1, 0, 2, "abcd"), "Can't handle image with more than 4 planes"},
+      {pcx(8, 1, 9, 0, 2, std::string(10, 'a') + pal), "corrupted PCX"},  // rows too short
+      {pcx(8, 1, 0, 0, 2, "ab" + pal, 5), "corrupted PCX"},              // x max below x min
+  };
+  for (const auto& c : cases) {
+    const Outcome o = decodeAs(c.file, CXIMAGE_FORMAT_PCX);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, c.text);
+  }
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, pcx(8, 1, 19, 0, 10, std::string(10, 'a') + pal, 10),
+                              CXIMAGE_FORMAT_PCX))
+      << img.GetLastError();
+  EXPECT_EQ(img.GetWidth(), 10u);
+}
+
+TEST(WbmpDecoder, RowsTopFirstAndRefusals) {
+  const std::string file = std::string("\0\0\x0A\x03", 4) + std::string("\xFF\xC0\x00\x00\x80\x40", 6);
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, file, CXIMAGE_FORMAT_WBMP));
+  EXPECT_EQ(img.GetWidth(), 10u);
+  EXPECT_EQ(img.GetPixelIndex(9, 2), 1);  // top row all white
+  EXPECT_EQ(img.GetPixelIndex(0, 1), 0);
+  EXPECT_EQ(img.GetPixelIndex(0, 0), 1);
+  EXPECT_EQ(img.GetPixelIndex(9, 0), 1);
+  EXPECT_EQ(decodeAs(std::string("\x01\0\x0A\x03", 4), CXIMAGE_FORMAT_WBMP).error, "Unsupported WBMP type");
+  EXPECT_EQ(decodeAs(file.substr(0, 8), CXIMAGE_FORMAT_WBMP).error, "Corrupted WBMP");
+}
+
+// A placeable metafile with the given box, and a red rectangle from a quarter to three quarters.
+std::string wmf(int16_t right, int16_t bottom, uint16_t inch, bool goodChecksum = true) {
+  auto rec = [](uint16_t func, std::vector<uint16_t> params) {
+    std::string r = le32(uint32_t(3 + params.size())) + le16(func);
+    for (uint16_t p : params) r += le16(p);
+    return r;
+  };
+  std::string body = rec(0x020B, {0, 0}) + rec(0x020C, {uint16_t(bottom), uint16_t(right)});
+  body += le32(7) + le16(0x02FC) + le16(0) + le32(0x0000FF) + le16(0);
+  body += rec(0x012D, {0});
+  body += rec(0x041B, {uint16_t(bottom * 3 / 4), uint16_t(right * 3 / 4), uint16_t(bottom / 4),
+                       uint16_t(right / 4)});
+  body += rec(0, {});
+  uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, uint16_t(right), uint16_t(bottom), inch, 0, 0};
+  uint16_t sum = 0;
+  for (uint16_t w : words) sum ^= w;
+  if (!goodChecksum) sum ^= 1;
+  std::string s = le32(0x9AC6CDD7) + le16(0) + le16(0) + le16(0) + le16(uint16_t(right)) +
+                  le16(uint16_t(bottom)) + le16(inch) + le32(0) + le16(sum);
+  s += le16(1) + le16(9) + le16(0x300) + le32(uint32_t((18 + body.size()) / 2)) + le16(1) +
+       le32(7) + le16(0);
+  return s + body;
+}
+
+TEST(WmfDecoder, PlaysPlaceableMetafiles) {
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, wmf(1440, 1440, 1440), CXIMAGE_FORMAT_WMF)) << img.GetLastError();
+  EXPECT_EQ(img.GetWidth(), 96u);  // one inch at 96 pixels to the inch
+  EXPECT_EQ(img.GetHeight(), 96u);
+  int px[4];
+  imgtest::rgbaAt(img, 48, 48, px);
+  EXPECT_EQ(px[0], 255);
+  EXPECT_LT(px[1], 20);
+  imgtest::rgbaAt(img, 3, 3, px);  // not painted: the window colour
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 255);
+  EXPECT_EQ(px[2], 255);
+
+  CxImage wide;
+  ASSERT_TRUE(imgtest::decode(wide, wmf(30000, 7500, 360), CXIMAGE_FORMAT_WMF));
+  EXPECT_EQ(wide.GetWidth(), 4000u);
+  EXPECT_EQ(wide.GetHeight(), 1000u);
+
+  EXPECT_EQ(decodeAs(wmf(1440, 1440, 1440, false), CXIMAGE_FORMAT_WMF).error, "corrupted WMF");
+  EXPECT_EQ(decodeAs(wmf(1440, 1440, 0), CXIMAGE_FORMAT_WMF).error, "corrupted WMF");
+  EXPECT_EQ(decodeAs(wmf(0, 1440, 1440), CXIMAGE_FORMAT_WMF).error, "empty WMF");
+  // An enhanced metafile has no player here.
+  EXPECT_EQ(decodeAs(le32(1) + le32(108) + std::string(100, '\0'), CXIMAGE_FORMAT_WMF).error,
+            "corrupted WMF");
+}
+
+TEST(JasDecoder, FormatFromTheDataAndFrames) {
+  const std::string pgm = "P5\n2 1\n255\n" + std::string("\x10\x20", 2);
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, pgm, CXIMAGE_FORMAT_PGX));  // a PNM asked for as PGX
+  EXPECT_EQ(img.GetType(), uint32_t(CXIMAGE_FORMAT_PGX));
+  EXPECT_EQ(img.GetBpp(), 8);
+  EXPECT_EQ(img.GetNumFrames(), 1);
+  EXPECT_EQ(img.GetPixelIndex(1, 0), 0x20);
+
+  CxImage frame;
+  frame.SetFrame(1);
+  EXPECT_FALSE(imgtest::decode(frame, pgm, CXIMAGE_FORMAT_PNM));
+  EXPECT_STREQ(frame.GetLastError(), "wrong frame!");
+
+  // Signed 12-bit PGX goes through the 8-bit sRGB conversion: -2048 black, 2047 white.
+  const std::string pgx = "PG ML -12 2 1\n" + std::string("\xF8\x00\x07\xFF", 4);
+  CxImage s;
+  ASSERT_TRUE(imgtest::decode(s, pgx, CXIMAGE_FORMAT_PGX)) << s.GetLastError();
+  EXPECT_EQ(s.GetBpp(), 24);
+  EXPECT_EQ(s.GetPixelColor(0, 0).rgbRed, 0);
+  EXPECT_EQ(s.GetPixelColor(1, 0).rgbRed, 255);
+
+  EXPECT_EQ(decodeAs("P5\n4000000 4000000\n255\n", CXIMAGE_FORMAT_PNM).error,
+            "error: cannot load image data");
+  // Run-length Sun rasters are not read.
+  std::string ras;
+  for (uint32_t v : {0x59A66A95u, 1u, 1u, 8u, 2u, 2u, 0u, 0u})
+    ras += std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  EXPECT_EQ(decodeAs(ras + "xx", CXIMAGE_FORMAT_RAS).error, "error: cannot load image data");
+}
+
+TEST(JpegDecoder, EmptyAndHeaderOnlyFiles) {
+  EXPECT_EQ(decodeAs("", CXIMAGE_FORMAT_JPG).error, "Empty input file");
+  const Outcome o = decodeAs(std::string("\xFF\xD8\xFF\xD9", 4), CXIMAGE_FORMAT_JPG);
+  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(o.error.empty());
+}
+
 }  // namespace
