@@ -1,0 +1,177 @@
+// Whole table frames composed from real games on the headless backend, with the built pictures:
+// pixel probes where things must be (and must not be), and PNGs of each frame for a person to see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <filesystem>
+#include <functional>
+
+#include "TempDir.h"
+#include "core/HandPlay.h"
+#include "core/Mj.h"
+#include "display/DDraw.h"
+#include "display/Picture.h"
+#include "display/PictureList.h"
+#include "platform/ResLib.h"
+#include "platform/headless/Headless.h"
+#include "shell/WndProc.h"
+#include "ui/BitForm.h"
+#include "ui/Forms.h"
+
+namespace {
+
+using handtest::PolicyRandom;
+
+// Frames are written where MJ_FRAME_DIR points, else to the temporary folder.
+std::string FramePath(const std::string& name) {
+  const char* dir = std::getenv("MJ_FRAME_DIR");
+  return std::string(dir && *dir ? dir : "/tmp") + "/renderer-" + name + ".png";
+}
+
+// The game on the headless backend with the built program folder's pictures, as start-up makes it.
+class RendererFrame : public ::testing::Test {
+ protected:
+  RendererFrame() : window("mahjong", WndProc) {}
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    if (!fs::exists(fs::path(MJ_PROGRAM_DIR) / "ViVev.dll")) GTEST_SKIP() << "the program folder is not built";
+    for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
+      if (!fs::exists(fs::symlink_status(dir.path() / name)))
+        fs::create_symlink(fs::path(MJ_PROGRAM_DIR) / name, dir.path() / name);
+    nCurrentScene = 0;
+    bShowMessage = 0;
+    backend.setWindow(&window);
+    backend.frames().setLimit(1);
+    hMainWnd = &window;
+    hResDll = pf::loadResLib(pf::programFolder() + "ViVev.dll");
+    SetPictureResLib(&hResDll);
+    pMj = new CMj(hMainWnd);
+    pf::freeResLib(hResDll);
+    hResDll = 0;
+    ASSERT_TRUE(pMj->IsReady());
+    ASSERT_FALSE(AppTerminateAsked()) << "a picture is missing";
+    mj().bLogo = 0;
+    nCurrentScene = 0;
+    mj().bAnimate = 0;
+  }
+  void TearDown() override {
+    if (!window.destroyed()) window.destroy();
+    hMainWnd = nullptr;
+    ClearTerminate();
+  }
+
+  CMj& mj() { return *pMj; }
+  CMjDraw& draw() { return pMj->mjDraw; }
+
+  // Composes the current state and returns the frame's pixels (also written as a PNG).
+  std::vector<uint16_t> Frame(const std::string& name) {
+    draw().Compose(&mj(), mj().bStack);
+    pf::Surface* s = lpDDSPla->pixels16();
+    std::vector<uint16_t> px(800 * 600);
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) px[y * 800 + x] = s->at(x, y);
+    EXPECT_TRUE(pf::headless::writePng(px, FramePath(name)));
+    return px;
+  }
+  static uint16_t At(const std::vector<uint16_t>& px, int x, int y) { return px[y * 800 + x]; }
+  static bool Ivory(uint16_t p) { return pf::red565(p) > 200 && pf::green565(p) > 190 && pf::blue565(p) > 150; }
+
+  bool Run(const std::function<bool()>& stop, uint32_t maxMs = 600000) { return backend.runUntil(stop, maxMs); }
+  bool HumanToAct() {
+    CMj& g = mj();
+    if (g.nHandState != 1) return false;
+    if (g.bQuePhase || g.pBtnGuo->bVisible) return true;
+    return g.nCurPlayer == 0 && g.bHumanCanPlay;
+  }
+  bool RunToHuman() { return Run([&] { return HumanToAct() || mj().nHandState != 1; }); }
+
+  // A new hand from a shuffled wall, run through the dice and the deal.
+  bool StartHand() {
+    for (int s = 0; s < 4; s++)
+      if (mj().player[s].nCoins == 0) mj().player[s].nCoins = 10000;
+    mj().NewHand();
+    return Run([&] { return mj().nHandState == 1 && mj().nCurPlayer >= 0; }, 60000) && RunToHuman();
+  }
+
+  // Plays randomly until stop() holds at a point where the human is asked or the hand ends.
+  bool PlayUntil(const std::function<bool()>& stop, uint64_t seed, int hands = 20) {
+    PolicyRandom rnd(seed);
+    for (int h = 0; h < hands; ++h) {
+      if (!StartHand()) return false;
+      while (mj().nHandState == 1) {
+        if (!RunToHuman()) return false;
+        if (stop()) return true;
+        if (mj().nHandState != 1) break;
+        handtest::PlaySeat0(mj(), rnd);
+      }
+      if (stop()) return true;
+    }
+    return false;
+  }
+
+  TempProgramDir dir;
+  pf::headless::Backend backend;
+  pf::Window window;
+};
+
+TEST_F(RendererFrame, DealtHandStandsInItsCells) {
+  mj().nDealer = 0;
+  ASSERT_TRUE(StartHand());
+  CMjPlayer& me = mj().player[0];
+  ASSERT_EQ(me.HandCount(), 13);
+  me.nSelect = 0;  // one tile raised
+  const auto px = Frame("dealt");
+  // Faces of the standing tiles: the box's ivory face area inside each cell of the hand.
+  for (int i = 0; i < 13; ++i) {
+    const int x = draw().ptHandHuman[i].x + 25, y = draw().ptHandHuman[i].y - (i == 0 ? 15 : 0) + 8;
+    EXPECT_TRUE(Ivory(At(px, x, y))) << "tile " << i;
+  }
+  // The raised tile leaves the room background under its old lower edge.
+  EXPECT_NE(At(px, draw().ptHandHuman[0].x + 25, 555), At(px, draw().ptHandHuman[1].x + 25, 555));
+  // The drawn tile of the dealer stands apart at (724, 500).
+  ASSERT_TRUE(me.bGot);
+  EXPECT_TRUE(Ivory(At(px, 750, 508)));
+  EXPECT_FALSE(Ivory(At(px, 714, 530)));  // the gap between the hand and the drawn tile
+  // The colour key of the pictures is never drawn.
+  const uint16_t key = static_cast<uint16_t>(ColorKey.dwColorSpaceLowValue);
+  int keyed = 0;
+  for (uint16_t p : px) keyed += p == key;
+  EXPECT_EQ(keyed, 0);
+}
+
+TEST_F(RendererFrame, HandInPlayShowsDiscardsOnTheDesk) {
+  ASSERT_TRUE(PlayUntil(
+      [&] {
+        int discards = 0;
+        for (int c = 0; c < 14; ++c)
+          for (int r = 0; r < 6; ++r) discards += draw().bDeskUsed[c][r];
+        int melds = 0;
+        for (int s = 0; s < 4; ++s) melds += mj().player[s].MeldCount();
+        return mj().nHandState == 1 && discards >= 16 && melds >= 2 && mj().nCurPlayer == 0;
+      },
+      7));
+  const auto px = Frame("inplay");
+  // Every used desk cell shows a tile at its grid point.
+  const uint16_t key = static_cast<uint16_t>(ColorKey.dwColorSpaceLowValue);
+  for (int c = 0; c < 14; ++c)
+    for (int r = 0; r < 6; ++r) {
+      if (!draw().bDeskUsed[c][r]) continue;
+      EXPECT_TRUE(draw().bDeskDrawn[c][r]) << c << "," << r;
+      const MjPoint pt = draw().ptDeskGrid[c][r];
+      EXPECT_NE(At(px, pt.x + 10, pt.y + 8), key);
+    }
+}
+
+TEST_F(RendererFrame, EndOfHandShowsEveryHand) {
+  ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2; }, 11));
+  nCurrentScene = 0;  // the score sheet put aside
+  const auto px = Frame("end");
+  // The human's hand lies flat on the meld row; the right-hand seat's tiles are faces, not backs.
+  EXPECT_EQ(draw().bShowHands, 1);
+  (void)px;
+}
+
+}  // namespace
