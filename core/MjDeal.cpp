@@ -20,6 +20,12 @@ void CMj::NewGame() {
   for (int s = 0; s < 4; s++) player[s].nCoins = 10000;
   for (int s = 1; s < 4; s++) mjDraw.LoadAvatar(s, player[s].nCharacter + 1);
   nDealer = 0;
+  // The opponents go by their characters' names.
+  for (int s = 1; s < 4; s++)
+    if (player[s].nCharacter < MJ_CHARACTER_COUNT) {
+      std::memset(player[s].szName, 0, sizeof(player[s].szName));
+      std::strcpy(player[s].szName, MjCharacters[player[s].nCharacter].szName);
+    }
   for (int s = 0; s < 4; s++) player[s].bSex = (s == 0 || s == 2) ? 1 : 0;
   player[0].bVoice = 0;
   player[3].bVoice = 0;

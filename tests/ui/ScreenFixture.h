@@ -1,0 +1,89 @@
+// The game on the headless backend with the generated pictures in its program folder, and the
+// screens driven by mouse and keys through the message queue.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "TempDir.h"
+#include "core/Mj.h"
+#include "display/DDraw.h"
+#include "display/Picture.h"
+#include "platform/ResLib.h"
+#include "platform/MessageQueue.h"
+#include "platform/headless/Headless.h"
+#include "shell/WndProc.h"
+#include "ui/Forms.h"
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  // Files to place in the program folder before the game starts (SET.ini, saves).
+  virtual void Prepare() {}
+
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
+      if (!fs::exists(fs::symlink_status(dir.path() / name))) fs::create_symlink(fs::path(MJ_GAME_DIR) / name, dir.path() / name);
+    Prepare();
+    nCurrentScene = 0;
+    bShowMessage = 0;
+    bAboutShown = 0;
+    backend.setWindow(&window);
+    hMainWnd = &window;
+    // As at start-up: the table's button pictures come from the resource library.
+    hResDll = pf::loadResLib(pf::programFolder() + "ViVev.dll");
+    SetPictureResLib(&hResDll);
+    pMj = new CMj(hMainWnd);
+    pf::freeResLib(hResDll);
+    hResDll = 0;
+    ASSERT_TRUE(pMj->IsReady());
+    ASSERT_FALSE(AppTerminateAsked()) << "a picture is missing";
+    backend.runFor(2100);  // the start logo
+    ASSERT_EQ(pMj->bLogo, 0);
+  }
+  void TearDown() override {
+    if (!window.destroyed()) window.destroy();
+    hMainWnd = nullptr;
+    ClearTerminate();
+  }
+
+  CMj& mj() { return *pMj; }
+
+  // A point well inside a button, where its hit test is strict.
+  static int CentreX(const CBitButton* b) { return b->nX + b->FrameWidth() / 2; }
+  static int CentreY(const CBitButton* b) { return b->nY + b->Height() / 2; }
+
+  void Click(int x, int y) {
+    backend.mouseMove(x, y);
+    backend.click(x, y);
+    backend.runFor(20);
+  }
+  void ClickButton(const CBitButton* b) {
+    ASSERT_NE(b, nullptr);
+    Click(CentreX(b), CentreY(b));
+  }
+  void ClickButton(CBitForm* form, int index) { ClickButton(form->buttons.GetButton(index)); }
+  void Type(const std::string& bytes) {
+    backend.chars(bytes);
+    backend.runFor(20);
+  }
+
+  // The frame as the player sees it now, written as a PNG for a person to look at.
+  void Snapshot(const std::string& name) {
+    mj().Redraw();
+    backend.frames().setKeepPixels(true);
+    mj().Redraw();
+    const auto* f = backend.frames().last();
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(f->pixels.empty());
+    std::filesystem::create_directories("/tmp/mj-screens");
+    EXPECT_TRUE(pf::headless::writePng(f->pixels, "/tmp/mj-screens/" + name + ".png"));
+    backend.frames().setKeepPixels(false);
+  }
+
+  TempProgramDir dir;
+  pf::headless::Backend backend;
+  pf::Window window{"mahjong", WndProc};
+};

@@ -1,0 +1,143 @@
+// The title menu, the save slots, the new-game question and the name dialog, clicked through.
+#include <cstring>
+
+#include "ScreenFixture.h"
+#include "platform/Profile.h"
+#include "ui/BitCheckBox.h"
+#include "ui/DxEdit.h"
+
+namespace {
+
+class FlowTest : public ScreenTest {};
+
+TEST_F(FlowTest, MenuToSlotsToNameDialogToTable) {
+  ASSERT_EQ(nCurrentScene, 11);
+  EXPECT_FALSE(pModeForm->buttons.GetButton(MODE_HIDDEN)->bVisible);
+  ClickButton(pModeForm, MODE_PLAY);
+  ASSERT_EQ(nCurrentScene, 6);
+
+  // No saves: five disabled, captionless load buttons that take no press.
+  for (int n = 0; n < 5; ++n) {
+    CBitButton* load = pWelComForm->buttons.GetButton(WELCOM_LOAD + n);
+    EXPECT_FALSE(load->bEnabled) << n;
+    EXPECT_TRUE(load->strCaption.empty()) << n;
+  }
+  ClickButton(pWelComForm, WELCOM_LOAD + 2);
+  EXPECT_EQ(nCurrentScene, 6);
+
+  ClickButton(pWelComForm, WELCOM_NEW + 3);  // slot 4 is empty: straight to the names
+  ASSERT_EQ(nCurrentScene, 8);
+  EXPECT_EQ(pWelComForm->nCurrentSlot, 4);
+  CInputNameDlg& dlg = *pInputNameDlg;
+  for (int seat = 0; seat < 4; ++seat) {
+    EXPECT_GE(dlg.nSeatCharacter[seat], 0);
+    EXPECT_LT(dlg.nSeatCharacter[seat], 12);  // no [Avatar] yet: random among the first twelve
+  }
+  EXPECT_EQ(dlg.pNameEdit->GetText(), MjCharacters[dlg.nSeatCharacter[0]].szName);
+
+  // Typing reaches the box once it has the focus; Backspace takes a whole double-byte character.
+  Type("x");
+  EXPECT_EQ(dlg.pNameEdit->GetText(), MjCharacters[dlg.nSeatCharacter[0]].szName);
+  CDxEdit* box = dlg.pNameEdit;
+  Click(box->nX + 10, box->nY + 8);
+  ASSERT_TRUE(box->bFocus);
+  for (int i = 0; i < 8; ++i) Type("\b");
+  Type("阿明");
+  EXPECT_EQ(box->GetText(), "阿明");
+
+  // Pick seat 2 (the top region), then a female face for it.
+  Click(600, 200);
+  EXPECT_EQ(dlg.nEditSeat, 2);
+  ClickButton(dlg.pFace[3]);  // 小芳
+  EXPECT_EQ(dlg.nSeatCharacter[2], 3);
+  EXPECT_EQ(box->GetText(), "阿明");  // an opponent's face leaves the human's name alone
+
+  Type("\r");
+  ASSERT_EQ(nCurrentScene, 0);
+  EXPECT_STREQ(mj().player[0].szName, "阿明");
+  EXPECT_EQ(mj().nHandState, 1);
+  EXPECT_EQ(mj().player[2].nCharacter, 3u);
+  EXPECT_EQ(mj().player[2].bSex, 0);  // the new game's fixed sex gives way to the character's
+  EXPECT_STREQ(mj().player[2].szName, "小芳");
+  const std::string ini = dir.path().string() + "/SET.ini";
+  EXPECT_EQ(pf::Profile::getInt(ini, "Avatar", "NPlayer", -1), 3);
+  EXPECT_EQ(pf::Profile::getInt(ini, "Avatar", "SPlayer", -1), dlg.nSeatCharacter[0]);
+}
+
+TEST_F(FlowTest, AnOccupiedSlotAsksFirst) {
+  dir.write("Save/2.cmj", "not a game");
+  pWelComForm->RefreshSlots();
+  CBitButton* load = pWelComForm->buttons.GetButton(WELCOM_LOAD + 1);
+  EXPECT_TRUE(load->bEnabled);
+  EXPECT_EQ(load->strCaption, "进度2");
+  pWelComForm->Show();
+
+  ClickButton(pWelComForm, WELCOM_NEW + 1);
+  ASSERT_EQ(nCurrentScene, 7);
+  ClickButton(pNewGameDlg, NEWGAME_CANCEL);
+  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(dir.read("Save/2.cmj"), "not a game");
+
+  ClickButton(pWelComForm, WELCOM_NEW + 1);
+  ASSERT_EQ(nCurrentScene, 7);
+  ClickButton(pNewGameDlg, NEWGAME_OK);
+  EXPECT_EQ(nCurrentScene, 8);
+  EXPECT_EQ(pWelComForm->nCurrentSlot, 2);
+  EXPECT_EQ(dir.read("Save/2.cmj"), "not a game");  // overwritten only by the first save
+
+  // A damaged save refuses to load with a message, and the slots stay.
+  pWelComForm->Show();
+  ClickButton(pWelComForm, WELCOM_LOAD + 1);
+  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(bShowMessage, 1);
+}
+
+TEST_F(FlowTest, CloseGoesBackToTheMenuAndAboutCoversIt) {
+  ClickButton(pModeForm, MODE_PLAY);
+  ClickButton(pWelComForm, WELCOM_CLOSE);
+  EXPECT_EQ(nCurrentScene, 11);
+
+  ClickButton(pModeForm, MODE_ABOUT);
+  EXPECT_EQ(bAboutShown, 1);
+  // A press anywhere closes the picture; one on the hidden buttons also acts.
+  Click(300, 100);
+  EXPECT_EQ(bAboutShown, 0);
+  EXPECT_EQ(nCurrentScene, 11);
+  ClickButton(pModeForm, MODE_ABOUT);
+  ClickButton(pModeForm, MODE_PLAY);
+  EXPECT_EQ(bAboutShown, 0);
+  EXPECT_EQ(nCurrentScene, 6);
+}
+
+TEST_F(FlowTest, QuitClosesTheWindow) {
+  ClickButton(pModeForm, MODE_QUIT);
+  backend.runFor(50);
+  EXPECT_TRUE(window.destroyed());
+}
+
+// Saved from the table into slot 3, the slot shows and loads again.
+TEST_F(FlowTest, SaveAndLoadThroughTheSlots) {
+  ClickButton(pModeForm, MODE_PLAY);
+  ClickButton(pWelComForm, WELCOM_NEW + 2);
+  // Without the void choice the hand runs straight to the human's first discard.
+  CBitCheckBox* dingQue = pInputNameDlg->pRule[RULE_DINGQUE];
+  Click(dingQue->nX + dingQue->rcChecked.right / 2, dingQue->nY + dingQue->rcChecked.bottom / 2);
+  EXPECT_FALSE(dingQue->bChecked);
+  Type("\r");
+  ASSERT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(mj().bDingQue, 0);
+  // Play on until the human may discard, when a save is allowed.
+  ASSERT_TRUE(backend.runUntil([&] { return mj().CanHumanDiscard() != 0; }, 120000));
+  mj().SaveGame();
+  ASSERT_EQ(nCurrentScene, 6);
+  CBitButton* load = pWelComForm->buttons.GetButton(WELCOM_LOAD + 2);
+  EXPECT_TRUE(load->bEnabled);
+  EXPECT_EQ(load->strCaption, "进度3");
+
+  pWelComForm->nCurrentSlot = 1;
+  ClickButton(load);
+  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(pWelComForm->nCurrentSlot, 3);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The score sheet's figures and keys, and the item window's buttons.
+#include <cstring>
+
+#include "ScreenFixture.h"
+
+namespace {
+
+class SheetTest : public ScreenTest {
+ protected:
+  CMjPlayer& seat(int s) { return mj().player[s]; }
+  // A hand over: seat 1 won on seat 3's discard with 清一色 and 将对 and a root, the others not.
+  void OneWinner() {
+    const char* names[4] = {"阿明", "老张", "小芳", "丽丽"};
+    for (int s = 0; s < 4; ++s) {
+      seat(s).Reset();
+      std::strcpy(seat(s).szName, names[s]);
+    }
+    mj().nHandState = 2;
+    seat(1).bHu = 1;
+    seat(1).bFan[2] = 1;
+    seat(1).bFan[4] = 1;
+    seat(1).nRoots = 1;
+    seat(1).nPaySeat = 3;
+    seat(1).nHandResult = 1600;
+    seat(3).nHandResult = -1600;
+    seat(0).bReadyAtEnd = 1;  // as the settlement leaves them
+    seat(2).bReadyAtEnd = 0;
+    seat(2).bHuaZhu = 1;
+    seat(3).bReadyAtEnd = 0;
+  }
+};
+
+TEST_F(SheetTest, RowsOfAHandWithOneWinner) {
+  OneWinner();
+  pScoreForm->Show();
+  ASSERT_EQ(nCurrentScene, 1);
+  CScoreForm::Row r1 = pScoreForm->MakeRow(1);
+  EXPECT_EQ(r1.name, "老张");
+  EXPECT_EQ(r1.balance, "1600");
+  EXPECT_EQ(r1.fans, "清一色 将对 ");  // 12 bytes: wrapped in the taller box
+  EXPECT_EQ(r1.extras, "根1 ");
+  EXPECT_EQ(r1.how, "丽丽点炮");
+  EXPECT_EQ(r1.status, "");
+  EXPECT_EQ(pScoreForm->MakeRow(3).balance, "-1600");
+  EXPECT_EQ(pScoreForm->MakeRow(0).status, "有叫");
+  EXPECT_EQ(pScoreForm->MakeRow(2).status, "花猪");
+  EXPECT_EQ(pScoreForm->MakeRow(3).status, "无叫");
+  EXPECT_EQ(pScoreForm->MakeRow(3).fans, "");
+  Snapshot("score-sheet");
+
+  // A self-drawn win, and three winners: no status column at all.
+  seat(1).bZiMo = 1;
+  seat(1).bGangShangHua = 1;
+  EXPECT_EQ(pScoreForm->MakeRow(1).extras, "根1 自摸 杠上花 ");
+  EXPECT_EQ(pScoreForm->MakeRow(1).how, "自摸");
+  seat(0).bHu = seat(2).bHu = 1;
+  EXPECT_EQ(pScoreForm->MakeRow(0).fans, "平胡");
+  EXPECT_EQ(pScoreForm->MakeRow(3).status, "");
+}
+
+TEST_F(SheetTest, SpaceHidesTheSheetWhileHeld) {
+  OneWinner();
+  pScoreForm->Show();
+  backend.keyDown(pf::VK_SPACE);
+  backend.runFor(10);
+  EXPECT_EQ(pScoreForm->bVisible, 0);
+  EXPECT_EQ(nCurrentScene, 1);
+  backend.keyDown(pf::VK_SPACE);  // the key repeats: still hidden
+  backend.runFor(10);
+  EXPECT_EQ(pScoreForm->bVisible, 0);
+  backend.keyUp(pf::VK_SPACE);
+  backend.runFor(10);
+  EXPECT_EQ(pScoreForm->bVisible, 1);
+}
+
+TEST_F(SheetTest, DragOnTheBackgroundNeitherHoversNorMoves) {
+  OneWinner();
+  pScoreForm->Show();
+  CBitButton* replay = pScoreForm->buttons.GetButton(SCORE_REPLAY);
+  int x0 = pScoreForm->nX, y0 = pScoreForm->nY;
+  backend.mouseDown(x0 + 20, y0 + 20);
+  backend.mouseMove(CentreX(replay), CentreY(replay));
+  backend.mouseUp(x0 + 40, y0 + 40);
+  backend.runFor(10);
+  EXPECT_EQ(replay->bHover, 0);
+  EXPECT_EQ(pScoreForm->nX, x0);
+  EXPECT_EQ(pScoreForm->nY, y0);
+  EXPECT_EQ(pScoreForm->bDragging, 0);
+  EXPECT_EQ(nCurrentScene, 1);
+}
+
+TEST_F(SheetTest, ReplayDealsTheNextHand) {
+  OneWinner();
+  for (int s = 0; s < 4; ++s) seat(s).nCoins = 10000;
+  pScoreForm->Show();
+  ClickButton(pScoreForm, SCORE_REPLAY);
+  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(mj().nHandState, 1);
+  EXPECT_EQ(seat(1).bHu, 0);
+}
+
+TEST_F(SheetTest, ItemWindowEnablesWhatIsLeftAndClosesOffTheButtons) {
+  OneWinner();
+  mj().nHandState = 1;
+  seat(0).nCoins = 5000;
+  seat(0).nItemExchange = 0;
+  seat(0).nItemShow = 1;
+  seat(0).nItemHide = 1;
+  pItemForm->Show();
+  ASSERT_EQ(nCurrentScene, 9);
+  EXPECT_FALSE(pItemForm->buttons.GetButton(ITEM_EXCHANGE)->bEnabled);
+  EXPECT_TRUE(pItemForm->buttons.GetButton(ITEM_SHOW)->bEnabled);
+  // Bottom edge at y = 500, centred across.
+  EXPECT_EQ(pItemForm->nY + pItemForm->rcBackground.bottom, 500);
+  EXPECT_EQ(pItemForm->nX, (800 - pItemForm->rcBackground.right) / 2);
+
+  backend.mouseMove(CentreX(pItemForm->buttons.GetButton(ITEM_SHOW)), CentreY(pItemForm->buttons.GetButton(ITEM_SHOW)));
+  backend.runFor(10);
+  Snapshot("item-window");
+
+  // A press on the used item counts as off the buttons.
+  ClickButton(pItemForm, ITEM_EXCHANGE);
+  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(seat(0).nCoins, 5000);
+
+  pItemForm->Show();
+  ClickButton(pItemForm, ITEM_SHOW);
+  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(seat(0).nItemShow, 0);
+  EXPECT_EQ(seat(0).nCoins, 4900);
+
+  seat(0).nItemHide = 0;
+  pItemForm->Show();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(pItemForm->buttons.GetButton(i)->bEnabled) << i;
+  Click(5, 5);
+  EXPECT_EQ(nCurrentScene, 0);
+}
+
+}  // namespace
