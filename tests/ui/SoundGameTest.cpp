@@ -27,6 +27,9 @@ std::string OnDisk(const char8_t* utf8) { return reinterpret_cast<const char*>(u
 
 // Every sound file in the program folder, 20 ms each, so one has played out before the next turn.
 void WriteSounds(const TempProgramDir& dir) {
+  // A Wave folder linked in from elsewhere is left alone: these files go into one of our own.
+  std::filesystem::path wave = dir.path() / "Wave";
+  if (std::filesystem::is_symlink(wave)) std::filesystem::remove(wave);
   for (const char* e : kEffects) dir.write(std::string("Wave/") + e + ".wav", Wav());
   for (const char* clip : {"select", "changemj", "chouma", "showmj", "hidemj", "check"})
     dir.write(std::string("Wave/") + clip + ".wav", Wav());
