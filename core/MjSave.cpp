@@ -126,8 +126,8 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
   g.bRain = bRain;
   g.b19 = CHu::Get19();
   g.b258 = CHu::Get258();
-  // The renderer's desk block stays empty until the renderer writes its grids into it.
-  std::memset(g.desk, 0, sizeof(g.desk));
+  static_assert(sizeof(g.desk) == CMjDraw::kDeskBlockSize, "the renderer's desk block");
+  mjDraw.SaveDesk(g.desk);
 
   // Never write a file that the game would refuse to load.
   std::string bytes = WriteSaveFile(g);
@@ -220,7 +220,7 @@ uint8_t CMj::LoadGame(const std::string& path) {
   SetRain(g.bRain);
   CHu::Set19(g.b19);
   CHu::Set258(g.b258);
-  mjDraw.ClearDesk();  // the desk block is the renderer's to read
+  mjDraw.LoadDesk(g.desk);
 
   ShowClaimButtons(0);
   mjDraw.SetShowHands(0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,38 @@ TEST_F(RendererFrame, EndOfHandShowsEveryHand) {
   // The human's hand lies flat on the meld row; the right-hand seat's tiles are faces, not backs.
   EXPECT_EQ(draw().bShowHands, 1);
   (void)px;
+}
+
+}  // namespace
+
+namespace {
+
+// The desk goes into the save file and comes back, and the loaded desk is drawn again from the
+// reloaded sheet.
+TEST_F(RendererFrame, SavedDeskComesBackAndIsDrawn) {
+  ASSERT_TRUE(PlayUntil(
+      [&] {
+        int discards = 0;
+        for (int c = 0; c < 14; ++c)
+          for (int r = 0; r < 6; ++r) discards += draw().bDeskUsed[c][r];
+        return mj().nHandState == 1 && discards >= 10 && mj().nCurPlayer == 0 && mj().bHumanCanPlay;
+      },
+      3));
+  std::filesystem::create_directories(dir.path() / "Save");
+  ASSERT_TRUE(mj().SaveGameFile("P:\\Save\\1.cmj"));
+  uint8_t used[20][20];
+  uint16_t tiles[20][20];
+  std::memcpy(used, draw().bDeskUsed, sizeof(used));
+  std::memcpy(tiles, draw().wDeskTile, sizeof(tiles));
+  draw().ClearDesk();
+  std::memset(draw().wDeskTile, 0, sizeof(draw().wDeskTile));
+  ASSERT_TRUE(mj().LoadGame("P:\\Save\\1.cmj"));
+  EXPECT_EQ(std::memcmp(used, draw().bDeskUsed, sizeof(used)), 0);
+  EXPECT_EQ(std::memcmp(tiles, draw().wDeskTile, sizeof(tiles)), 0);
+  nCurrentScene = 0;
+  Frame("loaded");
+  for (int c = 0; c < 14; ++c)
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(draw().bDeskDrawn[c][r], draw().bDeskUsed[c][r]) << c << "," << r;
 }
 
 }  // namespace
