@@ -208,3 +208,48 @@ TEST_F(RendererFrame, SavedDeskComesBackAndIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The moving pieces are drawn where the animation stands: a discard on its way to the desk, the
+// dice rolling, the tile leaving the wall, the chips.
+TEST_F(RendererFrame, MovingPiecesAreDrawnWhereTheyFly) {
+  ASSERT_TRUE(StartHand());
+  const auto before = Frame("still");
+  struct Flight {
+    const char* name;
+    uint8_t kind;
+    std::function<void()> start;
+    int w, h;  // the piece's size, to probe its middle
+  } flights[] = {
+      {"discard", 3, [&] { draw().ptFlyStart = {374, 400}; draw().ptFlyTarget = {300, 300}; draw().mjFlying = {5, 2}; }, 20, 20},
+      {"wall", 4, [&] { draw().ptFlyStart = {560, 456}; draw().ptFlyTarget = {724, 500}; nFlySide = 0; }, 35, 28},
+      {"chips", 1, [&] { draw().StartChipFlight(0, 2); }, 20, 20},
+  };
+  for (auto& f : flights) {
+    f.start();
+    draw().ptFlyNow = draw().ptFlyStart;
+    draw().nFlyStep = 0;
+    draw().StepFlight(30);
+    draw().SetAnimKind(f.kind);
+    const auto px = Frame(std::string("fly-") + f.name);
+    draw().SetAnimKind(0);
+    const MjPoint at = draw().ptFlyNow;
+    int changed = 0;
+    for (int y = at.y; y < at.y + f.h; ++y)
+      for (int x = at.x; x < at.x + f.w; ++x) changed += At(px, x, y) != At(before, x, y);
+    EXPECT_GT(changed, f.w * f.h / 3) << f.name;
+  }
+  // The dice roll from (500, 10) frame by frame, then their faces stay where the roll ended.
+  draw().StartDiceRoll(0, 2, 5);
+  for (int i = 0; i < 7; ++i) draw().StepDiceRoll();
+  draw().SetAnimKind(2);
+  const auto rolling = Frame("dice-rolling");
+  draw().SetAnimKind(0);
+  int changed = 0;
+  for (int y = 150; y < 225; ++y)
+    for (int x = 444; x < 576; ++x) changed += At(rolling, x, y) != At(before, x, y);
+  EXPECT_GT(changed, 500);
+}
+
+}  // namespace
