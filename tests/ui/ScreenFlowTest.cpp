@@ -3,6 +3,7 @@
 
 #include "ScreenFixture.h"
 #include "platform/Profile.h"
+#include "platform/Url.h"
 #include "ui/BitCheckBox.h"
 #include "ui/DxEdit.h"
 
@@ -107,6 +108,16 @@ TEST_F(FlowTest, CloseGoesBackToTheMenuAndAboutCoversIt) {
   ClickButton(pModeForm, MODE_PLAY);
   EXPECT_EQ(bAboutShown, 0);
   EXPECT_EQ(nCurrentScene, 6);
+}
+
+TEST_F(FlowTest, WebPageButtonOpensTheHomePage) {
+  pf::clearRecordedUrls();
+  ClickButton(pModeForm, MODE_HOME);
+  ASSERT_EQ(pf::recordedUrls().size(), 1u);
+  const std::string& url = pf::recordedUrls()[0];
+  EXPECT_EQ(url.rfind("http", 0), 0u);
+  EXPECT_EQ(url.substr(url.size() - 6), "/?zaru");
+  EXPECT_EQ(nCurrentScene, 11);
 }
 
 TEST_F(FlowTest, QuitClosesTheWindow) {
