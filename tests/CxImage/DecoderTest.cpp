@@ -176,3 +176,44 @@ TEST_F(DecoderConformance, DamagedFilesAreRefusedOrDecodedSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+// Resolution from the EXIF block (100 per centimetre is 254 DPI) or from the JFIF density.
+TEST_F(DecoderConformance, JpegResolution) {
+  ASSERT_TRUE(scriptOk_);
+  CxImage exif, jfif;
+  ASSERT_TRUE(imgtest::decode(exif, imgtest::readFile(dir_ / "exif_cm.jpg"), CXIMAGE_FORMAT_JPG));
+  EXPECT_EQ(exif.GetXDPI(), 254);
+  EXPECT_EQ(exif.GetYDPI(), 254);
+  ASSERT_TRUE(imgtest::decode(jfif, imgtest::readFile(dir_ / "jfif_300.jpg"), CXIMAGE_FORMAT_JPG));
+  EXPECT_EQ(jfif.GetXDPI(), 300);
+}
+
+// Pages of a TIFF and images of an icon, by frame number; one past the last is refused.
+TEST_F(DecoderConformance, PagesAndIconImagesByFrame) {
+  ASSERT_TRUE(scriptOk_);
+  const std::string tif = imgtest::readFile(dir_ / "pages.tif");
+  const std::string ico = imgtest::readFile(dir_ / "three.ico");
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    CxImage t, i;
+    t.SetFrame(frame);
+    i.SetFrame(frame);
+    const bool tOk = imgtest::decode(t, tif, CXIMAGE_FORMAT_TIF);
+    const bool iOk = imgtest::decode(i, ico, CXIMAGE_FORMAT_ICO);
+    EXPECT_EQ(tOk, frame < 3);
+    EXPECT_EQ(iOk, frame < 3);
+    if (frame < 3) {
+      EXPECT_EQ(t.GetWidth(), 8u + 4 * frame);
+      EXPECT_EQ(t.GetPixelColor(1, 1).rgbRed, 60 * frame);
+      EXPECT_EQ(t.GetNumFrames(), 3);
+      EXPECT_EQ(i.GetWidth(), 8u + 4 * frame);
+      EXPECT_EQ(i.GetNumFrames(), 3);
+    } else {
+      EXPECT_STREQ(t.GetLastError(), "Error: page not present in TIFF file");
+    }
+  }
+}
+
+}  // namespace

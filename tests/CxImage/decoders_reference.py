@@ -236,6 +236,20 @@ def main():
     sun_raster(p("py_8.ras"), rgb.convert("L"), 8)
     add("py_8.ras", RAS, 0, 0, read_pillow(p("py_8.ras")))
 
+    # Files for single behaviours, outside the manifest.
+    exif = Image.Exif()
+    exif[0x011A] = 100.0  # X resolution
+    exif[0x011B] = 100.0
+    exif[0x0128] = 3  # centimetres
+    exif[0x0112] = 9  # no such orientation
+    rgb.save(p("exif_cm.jpg"), exif=exif.tobytes())
+    rgb.save(p("jfif_300.jpg"), dpi=(300, 300))
+    pages = [Image.new("RGB", (8 + 4 * i, 6), (60 * i, 0, 0)) for i in range(3)]
+    pages[0].save(p("pages.tif"), save_all=True, append_images=pages[1:])
+    for i, page in enumerate(pages):
+        page.save(p(f"page{i}.png"))
+    magick(p("page0.png"), p("three.ico"), [p("page1.png"), p("page2.png")])
+
     with open(os.path.join(out, "manifest.txt"), "w") as f:
         f.write("\n".join(manifest) + "\n")
 
