@@ -147,7 +147,8 @@ bool CxImageGIF::Decode(CxFile* fp) {
         if (normal) {
           GifMix(backimage, image, *this);
           backimage.SetTransIndex(first_transparent_index);
-          backimage.SetPaletteQuad(GetPalette(), 256);
+          // The frame's own entries only: a frame of fewer colours has a shorter palette.
+          backimage.SetPaletteQuad(GetPalette(), head.biClrUsed);
           Transfer(backimage);
         } else {
           info.nFrame = info.nNumFrames - 1;

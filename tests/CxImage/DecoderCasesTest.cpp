@@ -137,6 +137,24 @@ TEST(GifDecoder, FrameNumbersAndScreenOfNothing) {
   EXPECT_FALSE(imgtest::decode(none, empty, CXIMAGE_FORMAT_GIF));
 }
 
+// A later frame with a short local table over a first frame of 256 colours: the composition takes
+// only the frame's own entries.
+TEST(GifDecoder, LaterFrameWithFewerColours) {
+  std::string s = "GIF89a" + le16(2) + le16(2) + "\x87" + std::string("\0\0", 2);
+  for (int i = 0; i < 256; ++i) s += std::string{char(i), char(i), char(i)};
+  s += "," + le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
+  s += std::string("\x08\x07\x00\x01\x00\x00\x00\x20\x20\x00", 10);
+  s += "," + le16(1) + le16(1) + le16(1) + le16(1) + "\x80" + std::string("\0\0\0\xFF\0\0", 6);
+  s += std::string("\x02\x02\x4C\x01\x00", 5) + ";";
+  CxImage img;
+  img.SetFrame(1);
+  ASSERT_TRUE(imgtest::decode(img, s, CXIMAGE_FORMAT_GIF));
+  EXPECT_EQ(img.GetNumFrames(), 2);
+  EXPECT_EQ(img.GetWidth(), 2u);
+  EXPECT_EQ(img.GetPixelIndex(1, 0), 1);  // the second frame's pixel, bottom right
+  EXPECT_EQ(img.GetPixelIndex(0, 1), 0);
+}
+
 std::string tga(uint8_t type, uint16_t w, uint16_t h, uint8_t depth, uint8_t desc,
                 const std::string& data, uint16_t mapLength = 0) {
   std::string s{char(0), char(mapLength ? 1 : 0), char(type)};
