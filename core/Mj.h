@@ -56,6 +56,8 @@ class CMj {
 
   // False when the display could not be set up: the object is then only fit to be deleted.
   bool IsReady() const { return bDisplayReady != 0; }
+  // The main window, on which the display shows its frames.
+  pf::HWND GetWindow() const { return hWnd; }
 
   void Redraw();
 

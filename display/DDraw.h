@@ -10,6 +10,7 @@ using LPDIRECTDRAWSURFACE = pf::DDSurface*;
 using LPDIRECTDRAWCLIPPER = pf::DDClipper*;
 using DDCOLORKEY = pf::DDCOLORKEY;
 using DDSURFACEDESC = pf::DDSURFACEDESC;
+using DDBLTFX = pf::DDBLTFX;
 using pf::DD_OK;
 using pf::DDBLT_COLORFILL;
 using pf::DDBLT_KEYSRC;

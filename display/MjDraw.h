@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "core/Tiles.h"
+#include <vector>
+
+#include "display/DDraw.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 
@@ -14,8 +17,6 @@ struct MjPoint {
   int32_t x = 0, y = 0;
 };
 
-// The composition surface: 800x600 RGB565, on which every painter and screen draws.
-extern pf::Surface* lpDDSPla;
 // 1 full screen, 0 a window: start-up chooses, the mode switch flips it.
 extern uint8_t bFullScreen;
 
@@ -97,8 +98,26 @@ class CMjDraw {
   uint8_t bDeskDrawn[20][20] = {};
   int32_t nDeskCols = 0, nDeskRows = 0;
   uint8_t bWindowed = 1;
+
+  // The display: set-up, presenting, lost surfaces, the switch (MjDrawSetup.cpp).
+  uint8_t bScreen565 = 0;
+  LPDIRECTDRAWSURFACE lpDDSWave = nullptr;  // the ripple's target, like lpDDSPla
+  HRESULT RestoreSurfaces();
+  void ReleaseDisplay();
+  void ReleaseAtExit();
+  void ReleaseFrameSurfaces();
+  // Screen effects (Effects.cpp): the shake and the ripple with its two height maps.
+  void ShakeFrame();
+  void RippleEffect();
+  int InitRipple();
+  void RippleDrop(int x, int y, int radius, int depth);
+  void RippleStep();
+  void RippleRender(LPDIRECTDRAWSURFACE source, LPDIRECTDRAWSURFACE target);
+  void RippleFrame();
+  void OnTableMouseUp() {}
+  std::vector<int16_t> waveMap[2];
+  int nWaveCur = 0;  // which map is the current one
   uint8_t bClassic = 0;
 
  private:
-  std::unique_ptr<pf::Surface> composition_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/DDraw.h"
+#include "platform/ResLib.h"
 
 // Picture surfaces: every picture the game draws lives in an off-screen 16-bit surface held in a
 // variable (LPDIRECTDRAWSURFACE) with a rectangle beside it (0, 0, width, height). Loads made with
@@ -46,6 +47,9 @@ void LoadJpegSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc
 void ReloadJpegSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc);
 
 void ReleaseSurface(LPDIRECTDRAWSURFACE* var);
+// Releases the surface and drops the variable's registry entry: for a variable that is about to
+// go away with its owner, so that no later release or reload reaches it.
+void ForgetSurface(LPDIRECTDRAWSURFACE* var);
 // Gives the surface ColorKey as its source colour key.
 void SetSurfaceColorKey(LPDIRECTDRAWSURFACE* var);
 // Releases every recorded surface (the registry stays) / loads every entry again, in order.
@@ -57,6 +61,16 @@ void ReloadAllSurfaces();
 void AlphaBltSurface(LPDIRECTDRAWSURFACE src, int x, int y, int left, int top, int right, int bottom,
                      int alpha);
 
+// The resource library handle (ViVev.dll) that a BMP found on no disk is taken from, read at each
+// load: start-up points it at its global, and a handle of 0 means the library is not loaded.
+void SetPictureResLib(pf::HResLib* lib);
+pf::HResLib* PictureResLib();  // the handle's variable, or null
+
+// A picture surface of w x h in the current mode's format (RGB565 in a window).
+HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var);
+// Copies a decoded picture into a 16-bit surface, narrowing by truncation.
+HRESULT CopyRgbToSurface(LPDIRECTDRAWSURFACE s, const pf::Bitmap& bmp);
+
 // The registry, for tests and the trace.
 struct PictureEntry {
   LPDIRECTDRAWSURFACE* var;
@@ -66,3 +80,5 @@ struct PictureEntry {
 int PictureCount();
 const PictureEntry* PictureAt(int i);
 void ClearPictures();  // tests only: forget every entry
+void RecordPicture(LPDIRECTDRAWSURFACE* var, const std::string& path, PictureKind kind);
+PictureEntry* FindPicture(LPDIRECTDRAWSURFACE* var);  // the first entry of the variable

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Mj.h"
+#include "display/Picture.h"
 #include "platform/Clock.h"
 #include "platform/CursorFile.h"
 #include "platform/InstanceGuard.h"
@@ -145,6 +146,7 @@ int main() {
   hMainWnd->place((cx - 800) / 2, (cy - 600) / 2);
   if (bFullScreen) Backend().setFullScreen(true);  // the desktop's own mode, the frame letterboxed
 
+  SetPictureResLib(&hResDll);  // pictures missing on disk come from the library while it is loaded
   CMj* mj = new CMj(hMainWnd);
   if (mj->IsReady()) {
     pMj = mj;

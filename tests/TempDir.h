@@ -16,6 +16,24 @@ class TempProgramDir {
     path_ = mkdtemp(tmpl.data());
     old_ = pf::programDir();
     pf::setProgramDir(path_);
+#ifdef MJ_PROGRAM_DIR
+    // The game's pictures and resource library as the built program folder holds them (the display
+    // loads them all): folders of our own with a link per file, so a test's write replaces a link,
+    // never a picture.
+    std::error_code ec, made;
+    std::filesystem::path from = std::filesystem::path(MJ_PROGRAM_DIR) / "Graphic";
+    if (std::filesystem::is_directory(from, ec)) std::filesystem::create_directories(path_ / "Graphic", made);
+    for (auto it = std::filesystem::recursive_directory_iterator(from, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::filesystem::path to = path_ / "Graphic" / std::filesystem::relative(it->path(), from);
+      if (it->is_directory())
+        std::filesystem::create_directories(to, made);
+      else
+        std::filesystem::create_symlink(it->path(), to, made);
+    }
+    std::filesystem::path lib = std::filesystem::path(MJ_PROGRAM_DIR) / "ViVev.dll";
+    if (std::filesystem::exists(lib, ec)) std::filesystem::create_symlink(lib, path_ / "ViVev.dll", made);
+#endif
   }
   ~TempProgramDir() {
     pf::setProgramDir(old_);
@@ -30,6 +48,8 @@ class TempProgramDir {
   }
   void write(const std::string& name, const std::string& bytes) const {
     std::filesystem::create_directories((path_ / name).parent_path());
+    std::error_code ec;
+    std::filesystem::remove(path_ / name, ec);  // a linked picture is replaced, never written through
     std::ofstream(path_ / name, std::ios::binary) << bytes;
   }
 

@@ -82,9 +82,16 @@ Backend::Backend(uint32_t startTicks) : clock_(startTicks) {
   setPresenter(&presenter_);
   messageQueue().clear();
   messageQueue().setEventSource(this);
+  setDisplayHost(this);
+}
+
+void Backend::screenSize(int& w, int& h) const {
+  w = fullScreen_ ? kScreenWidth : desktopW_;
+  h = fullScreen_ ? kScreenHeight : desktopH_;
 }
 
 Backend::~Backend() {
+  if (displayHost() == this) setDisplayHost(nullptr);
   messageQueue().setEventSource(nullptr);
   messageQueue().clear();
   setPresenter(nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/DirectDraw.h"
 #include "platform/MessageQueue.h"
 #include "platform/Presenter.h"
 
@@ -49,7 +50,7 @@ class MemoryPresenter final : public Presenter {
 
 // Installs itself as the clock, the presenter and the queue's event source for its lifetime, and
 // starts from an empty queue. One at a time.
-class Backend final : public EventSource {
+class Backend final : public EventSource, public DisplayHost {
  public:
   explicit Backend(uint32_t startTicks = 0);
   ~Backend() override;
@@ -87,6 +88,18 @@ class Backend final : public EventSource {
   void pump(MessageQueue& q) override;
   void wait(MessageQueue& q, uint32_t timeoutMs) override;
 
+  // DisplayHost: a desktop of the given size (1024x768 unless set; 800x600 in full screen), and
+  // the focus, which a test may take away to lose an exclusive screen.
+  bool setFullScreen(bool on) override {
+    fullScreen_ = on;
+    return true;
+  }
+  void screenSize(int& w, int& h) const override;
+  bool active() const override { return active_; }
+  bool fullScreen() const { return fullScreen_; }
+  void setDesktopSize(int w, int h) { desktopW_ = w, desktopH_ = h; }
+  void setActive(bool on) { active_ = on; }
+
  private:
   struct Event {
     uint32_t at;
@@ -106,6 +119,9 @@ class Backend final : public EventSource {
   bool quitTaken_ = false;
   int exitCode_ = 0;
   bool stalled_ = false;
+  bool fullScreen_ = false;
+  bool active_ = true;
+  int desktopW_ = 1024, desktopH_ = 768;
 };
 
 }  // namespace pf::headless

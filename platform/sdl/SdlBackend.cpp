@@ -9,9 +9,11 @@
 
 namespace pf::sdl {
 
-SdlBackend::SdlBackend() = default;
+// The display set-up reaches full screen and the desktop's size through this backend.
+SdlBackend::SdlBackend() { setDisplayHost(this); }
 
 SdlBackend::~SdlBackend() {
+  if (displayHost() == this) setDisplayHost(nullptr);
   closeWindow();
   if (cursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor_));
   if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

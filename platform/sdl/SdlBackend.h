@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/CursorFile.h"
+#include "platform/DirectDraw.h"
 #include "platform/MessageQueue.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
@@ -18,7 +19,7 @@ namespace pf::sdl {
 // The real window on SDL2: it follows the game's Window (title, style, placement, visibility),
 // shows each 800x600 RGB565 frame at once, scaled to the window and letterboxed, and turns SDL
 // events into the game's input messages. One per process.
-class SdlBackend final : public WindowHost, public Presenter, public EventSource {
+class SdlBackend final : public WindowHost, public Presenter, public EventSource, public DisplayHost {
  public:
   SdlBackend();
   ~SdlBackend() override;
@@ -33,11 +34,13 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
 
   // Full screen is the desktop's own mode with the frame scaled and letterboxed; leaving it gives
   // the window its 800x600 client area back, centred (borderless on a desktop 800 wide).
-  bool setFullScreen(bool on);
+  bool setFullScreen(bool on) override;
   bool fullScreen() const { return fullScreen_; }
 
   // The desktop's size in pixels (800x600 while in full screen, as the game expects).
-  void screenSize(int& w, int& h) const;
+  void screenSize(int& w, int& h) const override;
+  // An exclusive screen is lost while another program has the focus.
+  bool active() const override { return focused_; }
 
   void setIcon(const uint8_t* bmp, size_t size);  // a .bmp file in memory; magenta is clear
   void setCursor(const CursorImage& c);

@@ -1,0 +1,277 @@
+#include "core/Mj.h"
+#include "display/MjDraw.h"
+#include "display/PictureList.h"
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
+#include "platform/Presenter.h"
+#include "shell/Log.h"
+#include "ui/Forms.h"
+
+namespace {
+
+DDSURFACEDESC frameDesc(bool rgb565) {
+  DDSURFACEDESC d;
+  d.dwFlags = pf::DDSD_CAPS | pf::DDSD_HEIGHT | pf::DDSD_WIDTH;
+  d.ddsCaps.dwCaps = pf::DDSCAPS_OFFSCREENPLAIN | pf::DDSCAPS_SYSTEMMEMORY;
+  d.dwWidth = pf::kScreenWidth;
+  d.dwHeight = pf::kScreenHeight;
+  if (rgb565) {
+    d.dwFlags |= pf::DDSD_PIXELFORMAT;
+    d.ddpfPixelFormat = pf::formatRgb565();
+  }
+  return d;
+}
+
+DDSURFACEDESC primaryDesc() {
+  DDSURFACEDESC d;
+  d.dwFlags = pf::DDSD_CAPS;
+  d.ddsCaps.dwCaps = pf::DDSCAPS_PRIMARYSURFACE;
+  return d;
+}
+
+template <class T>
+void releaseVar(T*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+// A fresh composition surface starts black.
+void clearSurface(LPDIRECTDRAWSURFACE s) {
+  pf::DDBLTFX fx;
+  fx.dwFillColor = 0;
+  s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+}
+
+}  // namespace
+
+// The DirectDraw steps of one mode. On failure *failLine names the step's error-log line (null
+// for steps that have none) and false comes back; what was made so far stays.
+static bool BuildFullScreen(CMjDraw& d, pf::HWND hwnd, const char** failLine, bool atStart) {
+  *failLine = nullptr;
+  d.bWindowed = 0;
+  lpDDSSame = nullptr;
+  if (pf::DirectDrawCreate(nullptr, &lpDD) != DD_OK) return false;
+  if (lpDD->SetCooperativeLevel(hwnd, pf::DDSCL_FULLSCREEN | pf::DDSCL_EXCLUSIVE) != DD_OK) return false;
+  if (lpDD->SetDisplayMode(800, 600, 16) != DD_OK) {
+    if (atStart) pf::messageBox("初始化操作不成功.", "Info", pf::kMbOk);
+    *failLine = "初始化操作不成功.\n";
+    return false;
+  }
+  DDSURFACEDESC pd = primaryDesc();
+  if (lpDD->CreateSurface(&pd, &lpDDSPrimary) != DD_OK) {
+    *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSPrimary, NULL) failed.\n";
+    return false;
+  }
+  pf::DDSCAPS back{pf::DDSCAPS_BACKBUFFER};
+  lpDDSPrimary->GetAttachedSurface(&back, &lpDDSBack);  // there is none; nothing depends on it
+  DDSURFACEDESC fd = frameDesc(false);
+  if (lpDD->CreateSurface(&fd, &lpDDSPla) != DD_OK) {
+    *failLine = "CreateSurface failed ??.\n";
+    return false;
+  }
+  clearSurface(lpDDSPla);
+  if (lpDD->CreateSurface(&fd, &d.lpDDSWave) != DD_OK) {
+    *failLine = "CreateSurface failed ??.\n";
+    return false;
+  }
+  return true;
+}
+
+static bool BuildWindowed(CMjDraw& d, const char** failLine) {
+  *failLine = nullptr;
+  d.bWindowed = 1;
+  lpDDSSame = nullptr;
+  if (pf::DirectDrawCreate(nullptr, &lpDD) != DD_OK) return false;
+  if (lpDD->SetCooperativeLevel(nullptr, pf::DDSCL_NORMAL) != DD_OK) return false;
+  DDSURFACEDESC pd = primaryDesc();
+  if (lpDD->CreateSurface(&pd, &lpDDSPrimary) != DD_OK) {
+    *failLine = "lpDD->CreateSurface( &ddsd, &lpDDSPrimary, NULL )\n";
+    return false;
+  }
+  // The desktop's format decides how frames reach it.
+  DDSURFACEDESC probe;
+  pf::DDPIXELFORMAT f;
+  if (lpDDSPrimary->Lock(nullptr, &probe, pf::DDLOCK_WAIT) == DD_OK) {
+    f = probe.ddpfPixelFormat;
+    lpDDSPrimary->Unlock();
+  } else {
+    lpDDSPrimary->GetPixelFormat(&f);
+  }
+  switch (f.dwRGBBitCount) {
+    case 16: ScreenColorCode = f.dwRBitMask == 0xF800 ? 1 : 2; break;
+    case 24: ScreenColorCode = 4; break;
+    case 32: ScreenColorCode = 5; break;
+    default:
+      ScreenColorCode = 0;
+      Log.Write("未知的颜色格式.\n");
+      break;
+  }
+  if (f.dwRGBBitCount == 16 && f.dwRBitMask == 0xF800) {
+    d.bScreen565 = 1;
+  } else {
+    d.bScreen565 = 0;
+    DDSURFACEDESC sd = frameDesc(false);
+    if (lpDD->CreateSurface(&sd, &lpDDSSame) != DD_OK) {
+      *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSSame, NULL) != DD_OK\n";
+      return false;
+    }
+  }
+  DDSURFACEDESC fd = frameDesc(true);
+  if (lpDD->CreateSurface(&fd, &lpDDSPla) != DD_OK) {
+    *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSPla, NULL) != DD_OK\n";
+    return false;
+  }
+  if (lpDD->CreateSurface(&fd, &d.lpDDSWave) != DD_OK) {
+    *failLine = "CreateSurface failed ??.\n";
+    return false;
+  }
+  return true;
+}
+
+// The clipper binds the primary to the main window. The one made before is let go.
+static void AttachClipper(pf::HWND hwnd) {
+  releaseVar(lpDDClipper);
+  if (lpDD->CreateClipper(0, &lpDDClipper) != DD_OK) return;
+  lpDDClipper->SetHWnd(0, hwnd);
+  lpDDSPrimary->SetClipper(lpDDClipper);
+}
+
+bool CMjDraw::InitFullScreen(pf::HWND hwnd) {
+  SetTerminateWindow(hwnd);
+  ClearTerminate();
+  const char* line;
+  if (!BuildFullScreen(*this, hwnd, &line, true)) return false;
+  LoadPictureList();
+  InitRipple();
+  AttachClipper(hwnd);
+  // A picture found nowhere ends the program before anything is drawn.
+  return !AppTerminateAsked();
+}
+
+bool CMjDraw::InitWindowed() {
+  pf::HWND hwnd = pGame ? pGame->GetWindow() : nullptr;
+  SetTerminateWindow(hwnd);
+  ClearTerminate();
+  const char* line;
+  if (!BuildWindowed(*this, &line)) return false;
+  LoadPictureList();
+  InitRipple();
+  AttachClipper(hwnd);
+  return !AppTerminateAsked();
+}
+
+int CMjDraw::Present() {
+  if (!lpDDSPla || !lpDDSPrimary) return pf::DDERR_INVALIDOBJECT;
+  // The client area's origin on the screen; the primary's clipper maps it back.
+  pf::HWND hwnd = lpDDClipper ? lpDDClipper->window() : nullptr;
+  int ox = hwnd ? hwnd->x() : 0, oy = hwnd ? hwnd->y() : 0;
+  RECT dst{ox, oy, ox + pf::kScreenWidth, oy + pf::kScreenHeight};
+  if (bWindowed && !bScreen565 && lpDDSSame) {
+    if (ScreenColorCode == 2 || ScreenColorCode == 4 || ScreenColorCode == 5)
+      ConvertFrameToScreenFormat(lpDDSSame);
+    else
+      pf::gdiCopy(lpDDSSame, 0, 0, pf::kScreenWidth, pf::kScreenHeight, lpDDSPla, 0, 0);
+    return lpDDSPrimary->Blt(&dst, lpDDSSame, nullptr, DDBLT_WAIT);
+  }
+  return lpDDSPrimary->Blt(&dst, lpDDSPla, nullptr, DDBLT_WAIT);
+}
+
+void CMjDraw::Paint(CMj* game, uint8_t* stackHeights) {
+  // One restore and one repaint at most: a screen that stays lost ends the paint.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!lpDDSPla || !lpDDSPrimary) return;  // no display: nothing to draw on
+    Compose(game, stackHeights);
+    // The info form is never shown by the game; the message overlay is drawn last.
+    if (bShowMessage && pShowMessageForm) pShowMessageForm->Draw();
+    if (Present() != DDERR_SURFACELOST) return;
+    if (RestoreSurfaces() != DD_OK) return;
+  }
+}
+
+HRESULT CMjDraw::RestoreSurfaces() {
+  if (!lpDDSPrimary) return pf::DDERR_INVALIDOBJECT;
+  HRESULT r = lpDDSPrimary->Restore();
+  if (r == DD_OK && lpDDSPla) r = lpDDSPla->Restore();
+  return r;
+}
+
+// Everything the display made goes; the variables are cleared so nothing draws through them.
+void CMjDraw::ReleaseDisplay() {
+  ReleaseAllSurfaces();
+  ReleaseFrameSurfaces();
+}
+
+// At exit the screens are gone before the renderer: only the pictures held here and in the
+// table's set are released, and the registry is emptied so no entry outlives its variable.
+void CMjDraw::ReleaseAtExit() {
+  auto inside = [](const void* p, const void* begin, size_t size) {
+    auto a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(begin);
+    return a >= b && a < b + size;
+  };
+  for (int i = 0; i < PictureCount(); ++i) {
+    LPDIRECTDRAWSURFACE* var = PictureAt(i)->var;
+    if (inside(var, &Pics, sizeof Pics) || inside(var, this, sizeof *this)) ReleaseSurface(var);
+  }
+  ClearPictures();
+  ReleaseFrameSurfaces();
+}
+
+void CMjDraw::ReleaseFrameSurfaces() {
+  releaseVar(lpDDSPrimary);
+  releaseVar(lpDDSPla);
+  releaseVar(lpDDSWave);
+  releaseVar(lpDDSSame);
+  releaseVar(lpDDSBack);
+  releaseVar(lpDDClipper);
+  releaseVar(lpDD);
+}
+
+void CMjDraw::SwitchScreenMode() {
+  pf::HWND hwnd = pGame ? pGame->GetWindow() : nullptr;
+  if (!hwnd) return;
+  uint8_t before = bFullScreen, windowedBefore = bWindowed;
+  // 1. Release in order, clearing each variable.
+  if (lpDD) ReleaseDisplay();
+  // 2, 3. The other mode; the resource library serves pictures missing on disk meanwhile.
+  bFullScreen = !bFullScreen;
+  pf::HResLib* lib = PictureResLib();
+  if (lib) *lib = pf::loadResLib(pf::programFolder() + "ViVev.dll");
+  auto freeLib = [lib] {
+    if (lib && *lib) pf::freeResLib(*lib);
+    if (lib) *lib = 0;
+  };
+  bScreen565 = 0;
+  int cx = 1024, cy = 768;
+  const char* line = nullptr;
+  bool ok;
+  if (bWindowed) {
+    // Into full screen: a borderless window over the screen.
+    hwnd->setStyle(pf::WindowStyle::Borderless);
+    if (pf::displayHost()) pf::displayHost()->screenSize(cx, cy);
+    hwnd->place((cx - 800) / 2, (cy - 600) / 2);
+    ok = BuildFullScreen(*this, hwnd, &line, false);
+  } else {
+    // Into a window: captioned and centred by its client area, unless the desktop is only 800 wide.
+    if (pf::displayHost()) pf::displayHost()->screenSize(cx, cy);
+    hwnd->setStyle(cx == 800 ? pf::WindowStyle::Borderless : pf::WindowStyle::Captioned);
+    hwnd->place((cx - 800) / 2, (cy - 600) / 2);
+    ok = BuildWindowed(*this, &line);
+  }
+  if (ok) AttachClipper(hwnd);
+  if (!ok) {
+    // The program ends in order; the mode stored is the last one that worked, and nothing may
+    // draw through what is left.
+    if (line) Log.Write("%s", line);
+    ReleaseDisplay();
+    bFullScreen = before;
+    bWindowed = windowedBefore;
+    freeLib();
+    AppTerminate();
+    return;
+  }
+  // 7 to 10. Every recorded picture as last loaded, the table tiles, a redraw.
+  ReloadAllSurfaces();
+  LoadTableTiles();
+  if (pGame) pGame->Redraw();
+  freeLib();
+}

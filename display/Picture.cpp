@@ -1,0 +1,259 @@
+#include "display/Picture.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/JpegPicture.h"
+#include "platform/Path.h"
+#include "shell/Log.h"
+
+namespace {
+
+std::vector<PictureEntry> g_registry;
+pf::HResLib* g_resLib = nullptr;
+
+PictureEntry* findEntry(LPDIRECTDRAWSURFACE* var) {
+  for (auto& e : g_registry)
+    if (e.var == var) return &e;
+  return nullptr;
+}
+
+void record(LPDIRECTDRAWSURFACE* var, const std::string& path, PictureKind kind) {
+  // The game records far fewer; a load past the last entry is kept out of the registry.
+  if (static_cast<int>(g_registry.size()) >= kMaxPictures) {
+    Log.Trace("picture registry full: %s\n", path.c_str());
+    return;
+  }
+  g_registry.push_back(PictureEntry{var, path, kind});
+}
+
+// A BMP from the working folder, the program folder, or the resource library while it is loaded.
+// Found nowhere (or unreadable): the path goes to the error log and the program is asked to end.
+void findAndLoadBmp(const std::string& path, pf::Bitmap& bmp) {
+  bool ok = false;
+  if (pf::fileExists(path)) {
+    ok = bmp.loadFromFile(path);
+  } else if (pf::fileExists(pf::programFolder() + path)) {
+    ok = bmp.loadFromFile(pf::programFolder() + path);
+  } else if (g_resLib) {
+    ok = *g_resLib && bmp.loadFromResourceName(*g_resLib, path);
+  } else {
+    // No start-up gave us its library (a game object built by a tool or a test): read the
+    // program folder's own for this one picture.
+    pf::HResLib lib = pf::loadResLib(pf::programFolder() + "ViVev.dll");
+    ok = lib && bmp.loadFromResourceName(lib, path);
+    if (lib) pf::freeResLib(lib);
+  }
+  if (!ok) {
+    bmp.clear();
+    Log.Write("%s", path.c_str());
+    AppTerminate();
+  }
+}
+
+DDSURFACEDESC pictureDesc(int w, int h) {
+  DDSURFACEDESC d;
+  d.dwFlags = pf::DDSD_CAPS | pf::DDSD_HEIGHT | pf::DDSD_WIDTH;
+  d.ddsCaps.dwCaps = pf::DDSCAPS_OFFSCREENPLAIN | pf::DDSCAPS_SYSTEMMEMORY;
+  d.dwWidth = w;
+  d.dwHeight = h;
+  // A window's pictures are RGB565 whatever the desktop; full screen takes the display mode's.
+  if (!bFullScreen) {
+    d.dwFlags |= pf::DDSD_PIXELFORMAT;
+    d.ddpfPixelFormat = pf::formatRgb565();
+  }
+  return d;
+}
+
+// Narrowing by truncation into the surface's 16-bit layout.
+uint16_t pack16(const pf::DDPIXELFORMAT& f, uint8_t r, uint8_t g, uint8_t b) {
+  if (f.dwRBitMask == 0xF800) return pf::rgbTo565(r, g, b);
+  return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+}
+
+}  // namespace
+
+void SetPictureResLib(pf::HResLib* lib) { g_resLib = lib; }
+pf::HResLib* PictureResLib() { return g_resLib; }
+
+HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var) {
+  if (!lpDD) return pf::DDERR_INVALIDOBJECT;
+  DDSURFACEDESC d = pictureDesc(w, h);
+  return lpDD->CreateSurface(&d, var);
+}
+
+HRESULT CopyRgbToSurface(LPDIRECTDRAWSURFACE s, const pf::Bitmap& bmp) {
+  DDSURFACEDESC d;
+  HRESULT r = s->Lock(nullptr, &d, pf::DDLOCK_WAIT);
+  if (r != DD_OK) return r;
+  if (d.ddpfPixelFormat.dwRGBBitCount == 16) {
+    int w = std::min(d.dwWidth, bmp.width()), h = std::min(d.dwHeight, bmp.height());
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = bmp.pixel(x, y);
+        row[x] = pack16(d.ddpfPixelFormat, p[0], p[1], p[2]);
+      }
+    }
+  }
+  s->Unlock();
+  return DD_OK;
+}
+
+HRESULT GCreateOffScreenPlain(const pf::Bitmap& bmp, LPDIRECTDRAWSURFACE* var, RECT* rc) {
+  ReleaseSurface(var);
+  if (rc) *rc = RECT{0, 0, bmp.width(), bmp.height()};
+  HRESULT r = CreatePictureSurface(bmp.width(), bmp.height(), var);
+  if (r != DD_OK) {
+    *var = nullptr;
+    return r;
+  }
+  CopyRgbToSurface(*var, bmp);
+  return r;
+}
+
+void LoadBmpSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc, bool rec) {
+  pf::Bitmap bmp;
+  findAndLoadBmp(path, bmp);
+  GCreateOffScreenPlain(bmp, var, rc);
+  if (rec) record(var, path, PK_BMP);
+}
+
+void ReloadBmpSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
+  PictureEntry* e = findEntry(var);
+  if (!e) {
+    Log.Write("can't find save point.\n");
+    return;
+  }
+  ReleaseSurface(var);
+  pf::Bitmap bmp;
+  findAndLoadBmp(path, bmp);
+  GCreateOffScreenPlain(bmp, var, rc);
+  e->path = path;
+  e->kind = PK_BMP;
+}
+
+// ---- JPEG ----
+
+namespace {
+
+void loadJpegInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
+  pf::JpegPicture jpg;
+  if (pf::fileExists(path))
+    jpg.loadFromFile(path);
+  else if (pf::fileExists(pf::programFolder() + path))
+    jpg.loadFromFile(pf::programFolder() + path);
+  else
+    AppTerminate();  // found nowhere: no log line, the program ends
+  pf::Bitmap bmp;
+  if (!jpg.empty() && !jpg.decodeTo(bmp)) AppTerminate();
+  GCreateOffScreenPlain(bmp, var, rc);
+}
+
+}  // namespace
+
+void LoadJpegSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc, bool rec) {
+  loadJpegInto(path, var, rc);
+  if (rec) record(var, path, PK_JPEG);
+}
+
+void ReloadJpegSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
+  PictureEntry* e = findEntry(var);
+  if (!e) {
+    Log.Write("can't find save point.\n");
+    return;
+  }
+  ReleaseSurface(var);
+  loadJpegInto(path, var, rc);
+  e->path = path;
+  e->kind = PK_JPEG;
+}
+
+// ---- the registry and the small operations ----
+
+void ReleaseSurface(LPDIRECTDRAWSURFACE* var) {
+  if (!var || !*var) return;
+  (*var)->Release();
+  *var = nullptr;
+}
+
+void ForgetSurface(LPDIRECTDRAWSURFACE* var) {
+  ReleaseSurface(var);
+  g_registry.erase(std::remove_if(g_registry.begin(), g_registry.end(),
+                                  [var](const PictureEntry& e) { return e.var == var; }),
+                   g_registry.end());
+}
+
+void SetSurfaceColorKey(LPDIRECTDRAWSURFACE* var) {
+  if (var && *var) (*var)->SetColorKey(pf::DDCKEY_SRCBLT, &ColorKey);
+}
+
+void ReleaseAllSurfaces() {
+  for (auto& e : g_registry) ReleaseSurface(e.var);
+}
+
+void ReloadAllSurfaces() {
+  // Copied first: a load appends nothing (the record flag is off), but stay safe all the same.
+  std::vector<PictureEntry> entries = g_registry;
+  for (const auto& e : entries) {
+    RECT scratch;
+    switch (e.kind) {
+      case PK_GIF: LoadGifSurface(e.path, e.var, &scratch, false); break;
+      case PK_JPEG: LoadJpegSurface(e.path, e.var, &scratch, false); break;
+      default: LoadBmpSurface(e.path, e.var, &scratch, false); break;
+    }
+    if (e.kind != PK_JPEG) SetSurfaceColorKey(e.var);
+  }
+}
+
+int PictureCount() { return static_cast<int>(g_registry.size()); }
+const PictureEntry* PictureAt(int i) {
+  return i >= 0 && i < PictureCount() ? &g_registry[static_cast<size_t>(i)] : nullptr;
+}
+void ClearPictures() { g_registry.clear(); }
+void RecordPicture(LPDIRECTDRAWSURFACE* var, const std::string& path, PictureKind kind) { record(var, path, kind); }
+PictureEntry* FindPicture(LPDIRECTDRAWSURFACE* var) { return findEntry(var); }
+
+void AlphaBltSurface(LPDIRECTDRAWSURFACE src, int x, int y, int left, int top, int right, int bottom,
+                     int alpha) {
+  if (!src || !lpDDSPla) return;
+  DDSURFACEDESC dd, sd;
+  if (lpDDSPla->Lock(nullptr, &dd, pf::DDLOCK_WAIT) != DD_OK) return;
+  if (src != lpDDSPla && src->Lock(nullptr, &sd, pf::DDLOCK_WAIT) != DD_OK) {
+    lpDDSPla->Unlock();
+    return;
+  }
+  if (src == lpDDSPla) sd = dd;
+  const auto& f = dd.ddpfPixelFormat;
+  bool is565 = f.dwRGBBitCount == 16 && f.dwRBitMask == 0xF800 && sd.ddpfPixelFormat.dwRGBBitCount == 16;
+  // Keep the rectangle inside the source and the composition surface, moving both sides together.
+  int64_t l = left, t = top, r = right, b = bottom, dx = x, dy = y;
+  if (l < 0) { dx -= l; l = 0; }
+  if (t < 0) { dy -= t; t = 0; }
+  r = std::min<int64_t>(r, sd.dwWidth);
+  b = std::min<int64_t>(b, sd.dwHeight);
+  if (dx < 0) { l -= dx; dx = 0; }
+  if (dy < 0) { t -= dy; dy = 0; }
+  r = std::min<int64_t>(r, l + (dd.dwWidth - dx));
+  b = std::min<int64_t>(b, t + (dd.dwHeight - dy));
+  if (is565 && r > l && b > t) {
+    uint16_t key = static_cast<uint16_t>(ColorKey.dwColorSpaceLowValue);
+    for (int64_t j = 0; j < b - t; ++j) {
+      auto* s = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(sd.lpSurface) + (t + j) * sd.lPitch) + l;
+      auto* d = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dd.lpSurface) + (dy + j) * dd.lPitch) + dx;
+      for (int64_t i = 0; i < r - l; ++i) {
+        int sp = s[i], dp = d[i];
+        if (sp == key) continue;
+        int sb = sp & 0x1F, sg = (sp >> 5) & 0x3F, sr = sp >> 11;
+        int db = dp & 0x1F, dg = (dp >> 5) & 0x3F, dr = dp >> 11;
+        int ob = db + (((sb - db) * alpha) >> 8);
+        int og = dg + (((sg - dg) * alpha) >> 8);
+        int orr = dr + (((sr - dr) * alpha) >> 8);
+        d[i] = static_cast<uint16_t>(((orr & 0x1F) << 11) | ((og & 0x3F) << 5) | (ob & 0x1F));
+      }
+    }
+  }
+  if (src != lpDDSPla) src->Unlock();
+  lpDDSPla->Unlock();
+}

@@ -1,0 +1,89 @@
+#include "platform/JpegPicture.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/FileIo.h"
+
+namespace pf {
+
+namespace {
+
+struct ErrorJump {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char text[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<ErrorJump*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, e->text);
+  std::longjmp(e->jump, 1);
+}
+
+void onMessage(j_common_ptr) {}  // warnings stay quiet
+
+}  // namespace
+
+bool JpegPicture::loadFromFile(std::string_view gamePath, std::string* error) {
+  bytes_.clear();
+  if (!readFile(gamePath, bytes_, 256u << 20)) {
+    bytes_.clear();
+    if (error) *error = "cannot read the file";
+    return false;
+  }
+  return true;
+}
+
+bool JpegPicture::decodeTo(Bitmap& out, std::string* error) const {
+  out.clear();
+  if (bytes_.empty()) {
+    if (error) *error = "no data";
+    return false;
+  }
+  jpeg_decompress_struct cinfo{};
+  ErrorJump err{};
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = onError;
+  err.mgr.output_message = onMessage;
+  // The pixels live on the heap: nothing the jump back may find stale is changed after setjmp.
+  auto rgb = std::make_unique<std::vector<uint8_t>>();
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    if (error) *error = err.text;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes_.data()), static_cast<unsigned long>(bytes_.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  if (cinfo.image_width > static_cast<JDIMENSION>(Bitmap::kMaxSide) ||
+      cinfo.image_height > static_cast<JDIMENSION>(Bitmap::kMaxSide)) {
+    jpeg_destroy_decompress(&cinfo);
+    if (error) *error = "picture too large";
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  int w = static_cast<int>(cinfo.output_width);
+  int h = static_cast<int>(cinfo.output_height);
+  if (cinfo.output_components != 3 || w <= 0 || h <= 0) {
+    jpeg_destroy_decompress(&cinfo);
+    if (error) *error = "unexpected colour layout";
+    return false;
+  }
+  rgb->assign(static_cast<size_t>(w) * h * 3, 0);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rgb->data() + static_cast<size_t>(cinfo.output_scanline) * w * 3;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  out.assign(w, h, std::move(*rgb));
+  return true;
+}
+
+}  // namespace pf
