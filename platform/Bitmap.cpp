@@ -92,7 +92,7 @@ bool Bitmap::loadBmp(const uint8_t* data, size_t size, std::string* error) {
   }
   bool topDown = h < 0;
   if (topDown) h = -h;
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return fail(error, "bad size");
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return fail(error, "bad size");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return fail(error, "bad bit count");
   bool rle8 = compression == 1, rle4 = compression == 2, fields = compression == 3;
   if (compression > 3 || (rle8 && bpp != 8) || (rle4 && bpp != 4) || (fields && bpp != 16 && bpp != 32))

@@ -29,8 +29,10 @@ class Bitmap {
   // The bitmap stored under the name in an open resource library.
   bool loadFromResourceName(HResLib lib, std::string_view name, std::string* error = nullptr);
 
-  // The largest picture accepted, in pixels per side.
+  // The largest picture accepted: pixels per side and in all (a few bytes of RLE may not claim
+  // gigabytes).
   static constexpr int kMaxSide = 16384;
+  static constexpr int64_t kMaxPixels = int64_t{1} << 24;
 
  private:
   int width_ = 0, height_ = 0;

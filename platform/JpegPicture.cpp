@@ -62,7 +62,8 @@ bool JpegPicture::decodeTo(Bitmap& out, std::string* error) const {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   if (cinfo.image_width > static_cast<JDIMENSION>(Bitmap::kMaxSide) ||
-      cinfo.image_height > static_cast<JDIMENSION>(Bitmap::kMaxSide)) {
+      cinfo.image_height > static_cast<JDIMENSION>(Bitmap::kMaxSide) ||
+      int64_t{cinfo.image_width} * cinfo.image_height > Bitmap::kMaxPixels) {
     jpeg_destroy_decompress(&cinfo);
     if (error) *error = "picture too large";
     return false;
