@@ -19,6 +19,8 @@ struct MjPoint {
 
 // 1 full screen, 0 a window: start-up chooses, the mode switch flips it.
 extern uint8_t bFullScreen;
+// The side whose wall sheet draws the tile flying from the wall.
+extern int32_t nFlySide;
 
 // Fills the colour tables of windows on desktops of other formats.
 void BuildColorTables();
@@ -39,6 +41,10 @@ class CMjDraw {
   bool InitFullScreen(pf::HWND hwnd);
   bool InitWindowed();
   void InitLayout();
+  // Fills the fixed position tables; the constructor runs it.
+  void InitTables();
+  // Writes SET.ini [Window] Style (1 for the newer look) when the game's display was up.
+  void SaveStyle();
   void SwitchScreenMode();
 
   // Composes the frame and presents it; Draw only composes.
@@ -56,32 +62,54 @@ class CMjDraw {
   void ClearDesk();
   void InitDeskCursor(CMjPlayer& player, int seat);
 
-  // Pictures, flights and desk cells that the hand calls; they come with the display. Until then
-  // a flight has arrived as soon as it starts.
-  void LoadRoomBackground() {}
-  void LoadAvatar(int, int) {}
-  void LoadTableTiles() {}
-  void PutDeskTile(CMjPlayer&, int, tagMj) {}
+  // Pictures that change with the game: the room, the opponents' faces, the desk-tile sheet.
+  void LoadRoomBackground();
+  void LoadAvatar(int seat, int character);
+  void LoadTableTiles();
+
+  // Desk grids: a discard's cell, found by walking from the seat's cursor.
+  void PutDeskTile(CMjPlayer& player, int seat, tagMj mj);
   void SetDeskFlag(int col, int row, uint8_t on) {
     if (col >= 0 && col < 20 && row >= 0 && row < 20) bDeskUsed[col][row] = on;
   }
-  void StartChipFlight(int, int) {}
-  void StartDiscardFlight(int, int, int, tagMj, CMjPlayer*) {}
-  void StartClaimFlight(int, int, tagMj) {}
-  void StartWallFlight(int, int) {}
-  void StartDiceRoll(int, int a, int b) {
-    nDie1 = a;
-    nDie2 = b;
-    nFlyStep = 0;
-    ptFlyNow = MjPoint{500, 10};
-  }
-  // The dice roll down and to the left for fifteen steps.
-  bool StepDiceRoll() {
-    ++nFlyStep;
-    ptFlyNow.x -= 8;
-    ptFlyNow.y += 20;
-    return nFlyStep >= 15;
-  }
+  static constexpr int kDeskBlockSize = 1200;
+  // The desk block of a save file: 400 occupancy bytes, then 400 tiles, both [column][row].
+  void SaveDesk(uint8_t* block) const;
+  void LoadDesk(const uint8_t* block);
+
+  // Animations: one at a time, drawn by the frame according to nAnimKind.
+  void StartChipFlight(int from, int to);
+  void StartDiscardFlight(int seat, int col, int row, tagMj mj, CMjPlayer* players);
+  void StartClaimFlight(int claimer, int discarder, tagMj mj);
+  void StartWallFlight(int slot, int seat);
+  void StartDiceRoll(int seat, int a, int b);
+  bool StepDiceRoll();
+  void Repaint();
+
+  // Painters (the frame's parts), drawing onto lpDDSPla.
+  void DrawTile(tagMj mj, int side, int x, int y, double scale, int pos);
+  void DrawTileUnscaled(tagMj mj, int side, int x, int y) { DrawTile(mj, side, x, y, 1.0, 0); }
+  void DrawWinTileBox(tagMj mj, int x, int y, int box, bool face);
+  void DrawWinTileFace(tagMj mj, int x, int y, int box, bool face);
+  void DrawTileBacks(int x, int y, int side, int pos);
+  void DrawWallStack(int x, int y, int side, int col, int layer, double scale);
+  void DrawDeskCell(tagMj mj, int col, int row);
+  void DrawDeskTiles();
+  void DrawWalls(uint8_t* stackHeights);
+  void DrawHandHuman(CMjPlayer& p, uint8_t faceUp);
+  void DrawMeldsHuman(CMjPlayer& p);
+  void DrawHandRight(CMjPlayer& p, uint8_t faceUp);
+  void DrawHandTop(CMjPlayer& p, uint8_t faceUp);
+  void DrawHandLeft(CMjPlayer& p, uint8_t faceUp);
+  void DrawWinTiles(CMj* game);
+  void DrawAvatars(CMj* game);
+  void DrawNamePlates(CMj* game);
+  void DrawNumbers(CMj* game);
+  void DrawActionMarks(CMj* game);
+  void DrawDice();
+  void DrawFlying();
+  void DrawQuePanel();
+  MjPoint QuePanelSize() const;
 
   int32_t nScreenW = 800, nScreenH = 600;
   CMj* pGame = nullptr;
@@ -118,6 +146,20 @@ class CMjDraw {
   std::vector<int16_t> waveMap[2];
   int nWaveCur = 0;  // which map is the current one
   uint8_t bClassic = 0;
+
+  // Fixed screen points (top-left corners of what is drawn there).
+  MjPoint ptHandLeft[14], ptHandRight[14], ptHandHuman[14], ptHandTop[14];
+  MjPoint ptMeldHuman[14], ptMeldTop[14], ptMeldLeft[14], ptMeldRight[14];
+  MjPoint ptWallA[54], ptWallB[54];
+  MjPoint ptDeskGrid[14][6];
+  // Where each wall stack was drawn in the last frame.
+  MjPoint ptWallStack[54];
+  MjPoint szTileCell{51, 60};
+  // Layout points, by seat, set by InitLayout from the pictures' sizes.
+  MjPoint ptDiscardFrom[4], ptChip[4], ptPlate[4], ptAction[4], ptAvatar[4];
+  MjPoint ptDeskBase, ptHandOrigin;
+  // Set by the painters every frame.
+  MjPoint ptDrawTarget[4], ptRainWind[4];
 
  private:
 };

@@ -6,6 +6,7 @@
 #include "display/Picture.h"
 #include "display/PictureList.h"
 #include "platform/Path.h"
+#include "platform/Profile.h"
 #include "ui/BitButton.h"
 
 namespace {
@@ -171,4 +172,10 @@ void CMjDraw::InitLayout() {
   b.SetPos(32, queX + 94, queY);
   b.SetPos(33, queX + 178, queY);
   b.SetPos(11, 294, ptHandOrigin.y - 50);
+}
+
+// Nothing reads the key; it is kept as the game has always written it.
+void CMjDraw::SaveStyle() {
+  if (!pGame || !lpDD) return;
+  pf::Profile::writeString(pf::programFolder() + "SET.ini", "Window", "Style", bClassic ? "0" : "1");
 }

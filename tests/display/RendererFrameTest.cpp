@@ -253,3 +253,15 @@ TEST_F(RendererFrame, MovingPiecesAreDrawnWhereTheyFly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererFrame, LeavingWritesTheTableStyle) {
+  window.destroy();  // the game object goes, and its renderer with it
+  const std::string ini = dir.read("SET.ini");
+  const size_t window = ini.find("[Window]");
+  ASSERT_NE(window, std::string::npos) << ini;
+  EXPECT_NE(ini.find("Style=1", window), std::string::npos) << ini;
+}
+
+}  // namespace
