@@ -9,12 +9,12 @@ constexpr int kEffectHover = 6;  // move.wav
 constexpr int kFadeLevel = 50;   // a disabled button: frame 0 at 50 of 256
 }  // namespace
 
-CBitButton::CBitButton(const std::string& picture) {
+CBitButton::CBitButton(const std::string& picture) : strPicture(picture) {
   LoadBmpSurface(picture, &lpPicture, &rcPicture, true);
   SetSurfaceColorKey(&lpPicture);
 }
 
-CBitButton::~CBitButton() { ReleaseSurface(&lpPicture); }
+CBitButton::~CBitButton() { ForgetSurface(&lpPicture); }
 
 void CBitButton::SetPos(int x, int y) {
   nX = x;

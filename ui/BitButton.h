@@ -25,6 +25,7 @@ class CBitButton {
   // Strictly inside the frame: a point on its border is outside.
   bool HitTest(int x, int y) const;
 
+  std::string strPicture;  // path of the strip (or the name of a resource bitmap)
   LPDIRECTDRAWSURFACE lpPicture = nullptr;
   RECT rcPicture{0, 0, 0, 0};
   int32_t nX = 0, nY = 0;

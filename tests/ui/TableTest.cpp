@@ -2,7 +2,6 @@
 // backend, with the generated pictures.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
@@ -15,18 +14,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using pf::headless::Backend;
-
-// A program folder whose pictures, sounds and resource library are the generated ones; what the
-// game writes (settings, log) stays in the temporary folder.
-class ProgramWithPictures : public TempProgramDir {
- public:
-  ProgramWithPictures() {
-    for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
-      fs::create_symlink(fs::path(MJ_GAME_DIR) / name, path() / name);
-  }
-};
 
 class TableTest : public ::testing::Test {
  protected:
@@ -75,7 +63,7 @@ class TableTest : public ::testing::Test {
   }
   void dump(const std::string& path) { pf::headless::writePng(backend.frames().last()->pixels, path); }
 
-  ProgramWithPictures dir;
+  TempProgramDir dir;  // with the built pictures linked in
   Backend backend;
   pf::Window window;
 };
