@@ -89,11 +89,14 @@ HRESULT CopyRgbToSurface(LPDIRECTDRAWSURFACE s, const pf::Bitmap& bmp) {
   if (r != DD_OK) return r;
   if (d.ddpfPixelFormat.dwRGBBitCount == 16) {
     int w = std::min(d.dwWidth, bmp.width()), h = std::min(d.dwHeight, bmp.height());
+    bool is565 = d.ddpfPixelFormat.dwRBitMask == 0xF800;
     for (int y = 0; y < h; ++y) {
       auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
-      for (int x = 0; x < w; ++x) {
-        const uint8_t* p = bmp.pixel(x, y);
-        row[x] = pack16(d.ddpfPixelFormat, p[0], p[1], p[2]);
+      const uint8_t* p = bmp.pixel(0, y);
+      if (is565) {
+        for (int x = 0; x < w; ++x, p += 3) row[x] = pf::rgbTo565(p[0], p[1], p[2]);
+      } else {
+        for (int x = 0; x < w; ++x, p += 3) row[x] = pack16(d.ddpfPixelFormat, p[0], p[1], p[2]);
       }
     }
   }

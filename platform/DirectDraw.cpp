@@ -422,6 +422,11 @@ void DDSurface::showPrimary() {
   int bpp = bytesPerPixel();
   for (int y = 0; y < kScreenHeight && y < height_; ++y) {
     const uint8_t* row = rowBytes(y);
+    if (k == Kind::P32) {
+      uint16_t* out = frame.data() + static_cast<size_t>(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth && x < width_; ++x, row += 4) out[x] = rgbTo565(row[2], row[1], row[0]);
+      continue;
+    }
     for (int x = 0; x < kScreenWidth && x < width_; ++x) {
       uint8_t r, g, b;
       unpackRgb(k, readRaw(row + x * bpp, bpp), r, g, b);

@@ -2,6 +2,7 @@
 // its title menu with every timer that runs for ever.
 #include <benchmark/benchmark.h>
 
+#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/headless/Headless.h"
@@ -35,6 +36,7 @@ BENCHMARK(BM_QueueTenMinutes)->Unit(benchmark::kMillisecond);
 // The game object built, its logo shown and ten minutes spent on the title menu, every frame
 // presented to memory.
 void BM_GameTenMinutesOnTheMenu(benchmark::State& state) {
+  TempProgramDir dir;  // the built pictures, and settings written away from the real program folder
   for (auto _ : state) {
     pf::headless::Backend backend;
     backend.frames().setKeepPixels(state.range(0) != 0);
