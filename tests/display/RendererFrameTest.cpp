@@ -265,3 +265,49 @@ TEST_F(RendererFrame, LeavingWritesTheTableStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plate's digits: none for 0, the magnitude for a debt, text for counts past the digits' room
+// (never more than the buffer holds, even for the most negative count).
+TEST_F(RendererFrame, CoinsOnThePlates) {
+  ASSERT_TRUE(StartHand());
+  const MjPoint plate = draw().ptPlate[2];
+  auto region = [&](int32_t coins, int x0, int y0, int w, int h) {
+    mj().player[2].nCoins = coins;
+    const auto px = Frame("coins");
+    std::vector<uint16_t> r;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) r.push_back(At(px, x, y));
+    return r;
+  };
+  const int dx = plate.x + 110, dy = plate.y + 12;
+  const auto none = region(0, dx, dy, 108, 13);
+  const auto debt = region(-300, dx, dy, 108, 13);
+  EXPECT_NE(none, debt);
+  EXPECT_EQ(debt, region(300, dx, dy, 108, 13));
+  EXPECT_EQ(region(100000000, dx, dy, 108, 13), region(-100000000, dx, dy, 108, 13));
+  const int tx = plate.x + 62, ty = plate.y + 20;
+  const auto quiet = region(0, tx, ty, 100, 12);
+  EXPECT_NE(region(INT32_MIN, tx, ty, 100, 12), quiet);
+  EXPECT_NE(region(100000001, tx, ty, 100, 12), quiet);
+}
+
+// A discard laid face down by 隐形牌 shows faded to the human where it stands.
+TEST_F(RendererFrame, HiddenDiscardShowsFaded) {
+  ASSERT_TRUE(StartHand());
+  CMjPlayer& p = mj().player[1];
+  p.bPlayed = 1;
+  p.mjPlay = tagMj{9, 2};
+  p.bHideNext = 0;
+  const auto solid = Frame("discard-shown");
+  p.bHideNext = 1;
+  const auto faded = Frame("discard-hidden");
+  const MjPoint at = draw().ptDiscardFrom[1];
+  EXPECT_TRUE(Ivory(At(solid, at.x + 25, at.y + 8)));
+  EXPECT_FALSE(Ivory(At(faded, at.x + 25, at.y + 8)));
+  EXPECT_NE(At(faded, at.x + 25, at.y + 8), At(solid, at.x + 25, at.y + 8));
+  p.bPlayed = 0;
+}
+
+}  // namespace
