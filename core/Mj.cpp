@@ -8,6 +8,7 @@
 #include "platform/Url.h"
 #include "platform/Sound.h"
 #include "shell/Log.h"
+#include "shell/Net.h"
 #include "ui/DxEdit.h"
 #include "ui/DxSound.h"
 #include "ui/Forms.h"
@@ -412,12 +413,60 @@ void CMj::ClearNetMsg() { std::memset(netMsg, 0, sizeof(netMsg)); }
 
 // The online client is dormant: its messages are built only while an online game runs, and none
 // ever does.
-void CMj::SendNetAction(int) {
+void CMj::SendNetAction(int action) {
   if (!bNetGame) return;
+  GetTimer(4)->Enable(false);
+  ClearNetMsg();
+  netMsg[0] = NET_MSG_ACTION;
+  netMsg[3] = static_cast<uint8_t>(action);
+  if (action == NET_ACT_GANG && nCurPlayer == 0) {
+    netMsg[1] = 1;
+    netMsg[2] = static_cast<uint8_t>(MjToIndex(player[0].mjGangChoice));
+  }
+  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
 }
 
+// The discard of an online game: the server is told, and the tile leaves the hand for the desk.
 void CMj::NetDiscard() {
   if (!bNetGame) return;
+  CMjPlayer& p = player[0];
+  if (nHandState != 1 || !bHumanCanPlay || p.nSelect < 0 || pBtnGuo->bVisible) return;
+  const int n = p.HandCount();
+  const int sel = p.nSelect;
+  if (sel > n || sel >= 15 || !p.bCanSelect[sel]) return;
+  if (sel == n && !p.bGot) return;
+  p.mjPlay = sel == n ? p.mjGot : p.mjHand[sel];
+  if (!IsValidMj(p.mjPlay)) return;
+  ClearNetMsg();
+  netMsg[0] = NET_MSG_DISCARD;
+  if (nGameMode == 2) netMsg[2] = bTang;
+  netMsg[3] = static_cast<uint8_t>(MjToIndex(p.mjPlay));
+  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
+  bHumanCanPlay = 0;
+  p.nSelect = -1;
+  p.PlayChosenMj();
+  mjDraw.PutDeskTile(p, 0, p.mjPlay);
+  SpeakTile(0, p.mjPlay);
+  Redraw();
+}
+
+// The start button and the keep-alive of an online game: a message of its type alone.
+void CMj::SendNetSignal(uint8_t type) {
+  if (!bNetGame) return;
+  ClearNetMsg();
+  netMsg[0] = type;
+  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
+}
+
+// The answers of the online game's own buttons: ti and piaono 0, piao 1.
+void CMj::SendNetChoice(uint8_t piao) {
+  if (!bNetGame) return;
+  GetTimer(4)->Enable(false);
+  ClearNetMsg();
+  netMsg[0] = NET_MSG_ACTION;
+  netMsg[3] = NET_ACT_CHOICE;
+  netMsg[4] = piao;
+  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
 }
 
 void CMj::StartClaimTimer() {

@@ -90,6 +90,8 @@ class CMj {
   void ClearNetMsg();
   void SendNetAction(int action);
   void NetDiscard();
+  void SendNetSignal(uint8_t type);
+  void SendNetChoice(uint8_t piao);
 
   // Timers.
   void SetTimerMode(uint8_t mode);
@@ -257,6 +259,7 @@ class CMj {
   uint8_t bHuOffered = 0;  // 胡 was offered to the human on the tile in question
   uint8_t netMsg[129] = {};
   uint8_t bNetGame = 0;
+  uint8_t bTang = 0;  // 躺 declared with the tang button (online game mode 2)
   uint8_t bLogo = 1;
   int32_t nLogoTicks = 0;
 

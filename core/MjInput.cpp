@@ -7,6 +7,7 @@
 #include "ui/DxEdit.h"
 #include "ui/DxSound.h"
 #include "ui/Forms.h"
+#include "shell/Net.h"
 
 namespace {
 constexpr uint32_t kSndAsync = 0x0001, kSndFilename = 0x20000;
@@ -29,6 +30,39 @@ CBitForm* SceneScreen() {
       return pModeForm;
     default:
       return nullptr;
+  }
+}
+
+// An online game tells the server of the claims and of its own buttons instead of acting here.
+bool NetButton(CMj& mj, int index) {
+  switch (index) {
+    case BTN_PENG:
+      mj.SendNetAction(NET_ACT_PENG);
+      return true;
+    case BTN_GANG:
+      mj.SendNetAction(NET_ACT_GANG);
+      return true;
+    case BTN_HU:
+      mj.SendNetAction(NET_ACT_HU);
+      return true;
+    case BTN_GUO:
+      mj.SendNetAction(NET_ACT_PASS);
+      return true;
+    case 15:  // start
+      mj.SendNetSignal(NET_MSG_START);
+      return true;
+    case 22:  // ti
+    case 25:  // piaono
+      mj.SendNetChoice(0);
+      return true;
+    case 23:  // tang: the next discard declares it
+      mj.bTang = 1;
+      return true;
+    case 24:  // piao
+      mj.SendNetChoice(1);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -55,9 +89,15 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
   if (right) {
     if (me.bGot && !pBtnGuo->bVisible) {
       me.nSelect = me.nMjCount;
-      HumanDiscard();
+      if (bNetGame)
+        NetDiscard();
+      else
+        HumanDiscard();
     } else if (pBtnGuo->bVisible && pBtnGuo->bEnabled) {
-      OnPass(0);
+      if (bNetGame)
+        SendNetAction(NET_ACT_PASS);
+      else
+        OnPass(0);
     }
     return 1;
   }
@@ -85,7 +125,10 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
     MarkExchangeTile(x, y);
     return 1;
   }
-  HumanDiscard();
+  if (bNetGame)
+    NetDiscard();
+  else
+    HumanDiscard();
   return 1;
 }
 
@@ -137,6 +180,7 @@ void CMj::OnLButtonUp(int x, int y) {
     buttons.GetButton(22)->bEnabled = 0;
     Redraw();
   }
+  if (bNetGame && NetButton(*this, index)) return;
   switch (index) {
     case BTN_PENG:
       ClaimPeng(0);

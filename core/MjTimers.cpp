@@ -3,6 +3,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Random.h"
 #include "shell/Log.h"
+#include "shell/Net.h"
 #include "ui/DxEdit.h"
 #include "ui/DxSound.h"
 #include "ui/Forms.h"
@@ -108,7 +109,10 @@ void CMj::OnTimer(uint32_t id) {
       if (--nCountDown <= 0) {
         CMjPlayer& p = player[0];
         p.nSelect = p.bGot ? p.nMjCount : p.nMjCount - 1;
-        HumanDiscard();
+        if (bNetGame)
+          NetDiscard();
+        else
+          HumanDiscard();
         GetTimer(3)->Enable(false);
       }
       Redraw();
@@ -118,7 +122,10 @@ void CMj::OnTimer(uint32_t id) {
     case 4:
       Log.Trace("ACTIONTIMER.");
       if (--nCountDown <= 0) {
-        OnPass(0);
+        if (bNetGame)
+          SendNetAction(NET_ACT_PASS);
+        else
+          OnPass(0);
         GetTimer(4)->Enable(false);
       }
       Redraw();
@@ -141,7 +148,8 @@ void CMj::OnTimer(uint32_t id) {
       return;
 
     case 7:
-      // The online game's keep-alive; no online game ever runs, so there is nothing to send.
+      // The online game's keep-alive; no online game ever runs, so nothing goes out.
+      SendNetSignal(NET_MSG_KEEPALIVE);
       return;
 
     case 8:
