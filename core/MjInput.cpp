@@ -7,6 +7,8 @@
 #include "ui/DxEdit.h"
 #include "ui/DxSound.h"
 #include "ui/Forms.h"
+#include "ui/LoginForm.h"
+#include "ui/NetRoomForm.h"
 #include "shell/Net.h"
 
 namespace {
@@ -28,6 +30,13 @@ CBitForm* SceneScreen() {
       return pItemForm;
     case 11:
       return pModeForm;
+    // The online screens: never opened in this game.
+    case 10:
+      return pNetRoomForm;
+    case 12:
+      return pLoginForm;
+    case 13:
+      return pRoomSetForm;
     default:
       return nullptr;
   }
@@ -243,6 +252,12 @@ void CMj::OnKeyUp(uint16_t& key) {
 void CMj::OnChar(uint8_t ch) {
   if (nCurrentScene == 8) {
     if (pInputNameDlg) pInputNameDlg->OnChar(ch);
+    return;
+  }
+  if (nCurrentScene == 10 || nCurrentScene == 12 || nCurrentScene == 13) {
+    if (nCurrentScene == 10 && pNetRoomForm) pNetRoomForm->OnChar(ch);
+    if (nCurrentScene == 12 && pLoginForm) pLoginForm->OnChar(ch);
+    if (nCurrentScene == 13 && pRoomSetForm) pRoomSetForm->OnChar(ch);
     return;
   }
   if (nCurrentScene == 0 && ch != '\r') {

@@ -42,6 +42,12 @@ pf::HWND NetWindow() {
   return &window;
 }
 
+void NetDeleteClient() {
+  ClientInfo* info = pClientInfo;
+  pClientInfo = nullptr;
+  delete info;
+}
+
 void SetNetMessageHandler(NetMessageHandler handler) { messageHandler = handler; }
 
 bool PutSendBuf(ClientInfo* info, const void* data, int length, bool flush) {

@@ -30,16 +30,39 @@ enum : uint8_t {
   NET_ACT_CHOICE = 5,  // the ti, piao and piaono buttons
 };
 
+// Proxy settings of the log-in connection.
+class CProxySocket {
+ public:
+  void SetProxyType(uint16_t type) { wProxyType = type; }
+  void SetProxyAuth(const std::string& user, const std::string& password) {
+    strProxyUser = user;
+    strProxyPassword = password;
+  }
+  // The host text and port; the address is the host read as a dotted address, else its first
+  // address by name, else 0.
+  void SetTarget(const std::string& host, uint16_t port);
+
+  uint16_t wProxyType = 0;
+  std::string strProxyUser;
+  std::string strProxyPassword;
+  std::string strTargetHost;
+  uint32_t dwTargetAddr = 0;  // network order
+  uint16_t wTargetPort = 0;   // network order
+};
+
 // The connection: its socket, the bytes waiting to go and the part of a message come in so far.
 struct ClientInfo {
   ClientInfo();
   std::unique_ptr<pf::ClientSocket> socket;
+  CProxySocket proxy;
   uint8_t sendbuf[NET_SENDBUF_SIZE] = {};
   int sendbufnum = 0;
   uint8_t recvbuf[NET_MSG_SIZE] = {};
   int recvbufnum = 0;
 };
 extern ClientInfo* pClientInfo;
+// The log-in makes the connection record when it first connects; this ends it.
+void NetDeleteClient();
 
 // Appends to the send buffer and, with flush, sends what waits. A message that does not fit closes
 // the connection (false). Bad arguments are refused (false).
@@ -67,26 +90,6 @@ using NetMessageHandler = void (*)(const uint8_t* msg);
 void SetNetMessageHandler(NetMessageHandler handler);
 // Reads what the socket holds and frames it; returns the whole messages taken.
 int NetReceive(ClientInfo* info);
-
-// Proxy settings of the log-in connection.
-class CProxySocket {
- public:
-  void SetProxyType(uint16_t type) { wProxyType = type; }
-  void SetProxyAuth(const std::string& user, const std::string& password) {
-    strProxyUser = user;
-    strProxyPassword = password;
-  }
-  // The host text and port; the address is the host read as a dotted address, else its first
-  // address by name, else 0.
-  void SetTarget(const std::string& host, uint16_t port);
-
-  uint16_t wProxyType = 0;
-  std::string strProxyUser;
-  std::string strProxyPassword;
-  std::string strTargetHost;
-  uint32_t dwTargetAddr = 0;  // network order
-  uint16_t wTargetPort = 0;   // network order
-};
 
 template <class Fn>
 int NetTakeBytes(ClientInfo* info, const uint8_t* data, size_t length, Fn&& onMessage) {
