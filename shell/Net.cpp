@@ -99,6 +99,20 @@ std::string NetChatText(const uint8_t* msg, size_t length) {
   return std::string(reinterpret_cast<const char*>(msg + 1), n);
 }
 
+bool NetDecodeTable(const uint8_t* data, size_t length, tagNetTable& out) {
+  std::memset(&out, 0, sizeof out);
+  if (!data || length < NET_TABLE_RECORD) return false;
+  for (int seat = 0; seat < 4; ++seat) {
+    // A name fills its 20 bytes or ends at a zero; the copy always ends in one.
+    const uint8_t* name = data + seat * NET_NAME_BYTES;
+    size_t n = 0;
+    while (n < NET_NAME_BYTES && name[n] != 0) ++n;
+    std::memcpy(out.szName[seat], name, n);
+    out.bOccupied[seat] = data[4 * NET_NAME_BYTES + seat] ? 1 : 0;
+  }
+  return true;
+}
+
 int NetReceive(ClientInfo* info) {
   if (!info || !info->socket) return 0;
   uint8_t chunk[1024];

@@ -12,6 +12,7 @@
 
 constexpr int NET_MSG_SIZE = 129;
 constexpr int NET_SENDBUF_SIZE = 10000;
+constexpr int NET_TABLE_COUNT = 100;
 
 // Message types (byte 0).
 enum : uint8_t {
@@ -29,6 +30,17 @@ enum : uint8_t {
   NET_ACT_HU = 4,
   NET_ACT_CHOICE = 5,  // the ti, piao and piaono buttons
 };
+
+constexpr int NET_TABLE_RECORD = 93;  // four names of 20 bytes, four occupied bytes, 9 more
+constexpr int NET_NAME_BYTES = 20;
+
+// A table of the room as the server describes it; the names are always terminated.
+struct tagNetTable {
+  char szName[4][NET_NAME_BYTES + 1];
+  uint8_t bOccupied[4];
+};
+// Reads one 93-byte record. False (and an empty table) when fewer bytes are given.
+bool NetDecodeTable(const uint8_t* data, size_t length, tagNetTable& out);
 
 // Proxy settings of the log-in connection.
 class CProxySocket {

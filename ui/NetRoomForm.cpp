@@ -31,20 +31,6 @@ const tagLevel* LevelFor(int32_t score) {
 }
 }  // namespace
 
-bool NetDecodeTable(const uint8_t* data, size_t length, tagNetTable& out) {
-  std::memset(&out, 0, sizeof out);
-  if (!data || length < NET_TABLE_RECORD) return false;
-  for (int seat = 0; seat < 4; ++seat) {
-    // A name fills its 20 bytes or ends at a zero; the copy always ends in one.
-    const uint8_t* name = data + seat * NET_NAME_BYTES;
-    size_t n = 0;
-    while (n < NET_NAME_BYTES && name[n] != 0) ++n;
-    std::memcpy(out.szName[seat], name, n);
-    out.bOccupied[seat] = data[4 * NET_NAME_BYTES + seat] ? 1 : 0;
-  }
-  return true;
-}
-
 const tagNetUser* TMainForm::FindUser(const char* name) const {
   if (!name) return nullptr;
   for (const tagNetUser& u : users)

@@ -5,24 +5,13 @@
 #include <vector>
 
 #include "ui/BitForm.h"
+#include "shell/Net.h"
 #include "ui/ChatBox.h"
 
 class CDxEdit;
 
 // The online lobby's pieces: the room list (scene 10), the room settings (scene 13) and the lobby
 // window's user list and menu. Nothing in this game opens them.
-
-constexpr int NET_TABLE_COUNT = 100;
-constexpr int NET_TABLE_RECORD = 93;  // four names of 20 bytes, four occupied bytes, 9 more
-constexpr int NET_NAME_BYTES = 20;
-
-// A table of the room as the server describes it; the names are always terminated.
-struct tagNetTable {
-  char szName[4][NET_NAME_BYTES + 1];
-  uint8_t bOccupied[4];
-};
-// Reads one 93-byte record. False (and an empty table) when fewer bytes are given.
-bool NetDecodeTable(const uint8_t* data, size_t length, tagNetTable& out);
 
 // A user of the lobby's list.
 struct tagNetUser {
