@@ -13,8 +13,8 @@ CBitCheckBox::CBitCheckBox(const std::string& unchecked, const std::string& chec
 }
 
 CBitCheckBox::~CBitCheckBox() {
-  ReleaseSurface(&lpChecked);
-  ReleaseSurface(&lpUnchecked);
+  ForgetSurface(&lpChecked);
+  ForgetSurface(&lpUnchecked);
 }
 
 bool CBitCheckBox::HitTest(int x, int y) const {

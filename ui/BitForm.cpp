@@ -10,7 +10,7 @@ CBitForm::CBitForm(const std::string& picture, CMj* owner) : strBackground(pictu
   LoadBmpSurface(picture, &lpBackground, &rcBackground, true);
 }
 
-CBitForm::~CBitForm() { ReleaseSurface(&lpBackground); }
+CBitForm::~CBitForm() { ForgetSurface(&lpBackground); }
 
 void CBitForm::Draw() {
   if (lpDDSPla && lpBackground)

@@ -12,7 +12,7 @@ CDxEdit::CDxEdit(const std::string& picture) {
   SetSurfaceColorKey(&lpBackground);
 }
 
-CDxEdit::~CDxEdit() { ReleaseSurface(&lpBackground); }
+CDxEdit::~CDxEdit() { ForgetSurface(&lpBackground); }
 
 bool CDxEdit::HitTest(int x, int y) const {
   return x > nX && x < nX + rcBackground.right && y > nY && y < nY + rcBackground.bottom;

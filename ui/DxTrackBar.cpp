@@ -10,7 +10,7 @@ CDxTrackBar::CDxTrackBar(const std::string& thumb) {
   nHeight = rcThumb.bottom;
 }
 
-CDxTrackBar::~CDxTrackBar() { ReleaseSurface(&lpThumb); }
+CDxTrackBar::~CDxTrackBar() { ForgetSurface(&lpThumb); }
 
 void CDxTrackBar::SetRange(int left, int right, int top) {
   nLeft = left;

@@ -77,9 +77,9 @@ CInputNameDlg::CInputNameDlg(CMj* owner) {
 CInputNameDlg::~CInputNameDlg() {
   delete pNameEdit;
   for (CBitCheckBox* box : pRule) delete box;
-  for (LPDIRECTDRAWSURFACE& seat : lpSeat) ReleaseSurface(&seat);
-  ReleaseSurface(&lpForbid);
-  ReleaseSurface(&lpInput);
+  for (LPDIRECTDRAWSURFACE& seat : lpSeat) ForgetSurface(&seat);
+  ForgetSurface(&lpForbid);
+  ForgetSurface(&lpInput);
   for (CBitButton* face : pFace) delete face;
 }
 

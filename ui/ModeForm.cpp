@@ -35,9 +35,9 @@ CModeForm::CModeForm(CMj* owner) {
 }
 
 CModeForm::~CModeForm() {
-  ReleaseSurface(&lpFigure);
-  ReleaseSurface(&lpLogo);
-  ReleaseSurface(&lpAbout);
+  ForgetSurface(&lpFigure);
+  ForgetSurface(&lpLogo);
+  ForgetSurface(&lpAbout);
 }
 
 void CModeForm::SetPos(int x, int y) {
