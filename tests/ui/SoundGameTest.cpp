@@ -12,6 +12,7 @@
 #include "platform/Sound.h"
 #include "platform/headless/AudioRecorder.h"
 #include "ui/DxSound.h"
+#include "ui/SetForm.h"
 
 namespace {
 
@@ -209,6 +210,20 @@ TEST_F(SoundGameTest, VolumeReachesEveryVoiceAndEffectButTheLongClip) {
   EXPECT_EQ(rec.starts()[0].volume, -5000);
 }
 
+TEST_F(SoundGameTest, TheStoredVolumeReachesEveryBufferAtStart) {
+  // The settings panel applies [Volume] Sound when the game makes it, after the sound object.
+  CMj& mj = game.mj();
+  delete pSetForm;  // writes its own slider back first
+  game.dir.write("SET.ini", "[Volume]\r\nSound=0\r\n");
+  pSetForm = new CSetForm(pf::programFolder() + "Graphic\\NewStyle\\OptionForm\\background.bmp", &mj);
+  EXPECT_EQ(snd().effect[1]->volume(), -5000);
+  EXPECT_EQ(snd().voice[3][31]->volume(), -5000);
+  EXPECT_EQ(snd().tinyGame->volume(), 0);
+  snd().PlayEffect(1);
+  ASSERT_EQ(rec.starts().size(), 1u);
+  EXPECT_EQ(rec.starts()[0].volume, -5000);
+}
+
 TEST_F(SoundGameTest, PlayWaveTriesThePathThenTheProgramFolder) {
   CMj& mj = game.mj();
   mj.PlayWave("Wave\\select.wav", nullptr, 0x20001);
@@ -248,8 +263,9 @@ class SoundHandTest : public SoundGameTest {
     handtest::DealPlan plan;
     plan.dealer = 0;
     plan.hands = {"1w2w3w4w5w6w7w8w9w1t2t3t4t", "1b2b3b4b5b6b7b8b5t6t7t8t9t", "1w1w2w2w3w3w4w4w5w5w6w6w7w",
-                  "1t1t2t2t3t3t4t4t5t5t6t6t7t"};
+                  "1t1t2t2t3t3t4t4t1b1b2b2b3b"};
     plan.dealerDraw = "9b";
+    plan.draws = "9b8t";  // nothing anybody may claim
     handtest::HandGame::Rules rules;
     game.Deal(plan, rules);
     ASSERT_TRUE(game.RunToHuman(60000));
@@ -260,7 +276,7 @@ class SoundHandTest : public SoundGameTest {
     Quiet();
     rec.clearStarts();
     game.backend.mouseDown(400, 300, true);
-    ASSERT_TRUE(game.Run([&] { return game.seat(1).nOutCount == 1; }, 60000));
+    ASSERT_TRUE(game.Run([&] { return game.seat(1).nOutCount == 1; }, 60000)) << handtest::Describe(game.mj());
   }
   // The sounds heard, from the first given on.
   std::vector<std::string> From(const std::string& first) {
@@ -277,8 +293,10 @@ TEST_F(SoundHandTest, WithVoicesOffADiscardClicksThenLandsOnTheDesk) {
   ASSERT_GE(n.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(n.begin(), n.begin() + 2),
             (std::vector<std::string>{"P:\\Wave\\givemj.wav", "P:\\Wave\\DaPai.wav"}));
-  EXPECT_EQ(std::count(n.begin(), n.end(), "P:\\Wave\\givemj.wav"), 2);  // seat 1's discard too
-  EXPECT_EQ(std::count(n.begin(), n.end(), "P:\\Wave\\DaPai.wav"), 2);
+  // Seat 1's discard (and any that follow in the same turn) click the same, and nobody speaks.
+  EXPECT_GE(std::count(n.begin(), n.end(), "P:\\Wave\\givemj.wav"), 2);
+  EXPECT_GE(std::count(n.begin(), n.end(), "P:\\Wave\\DaPai.wav"), 2);
+  for (const std::string& name : n) EXPECT_EQ(name.find("四川话"), std::string::npos) << name;
 }
 
 TEST_F(SoundHandTest, WithVoicesOnEachSeatSpeaksItsTileInItsOwnVoice) {

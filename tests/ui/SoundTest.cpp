@@ -114,8 +114,11 @@ TEST(WaveReader, ReadsEveryGeneratedSound) {
 // A fake clock the recorder follows, and the recorder as the output.
 class SoundTest : public ::testing::Test {
  protected:
-  SoundTest() { pf::setClock(&clock); }
-  ~SoundTest() override { pf::setClock(nullptr); }
+  // In force before the recorder starts following it.
+  struct UseClock {
+    explicit UseClock(pf::Clock* c) { pf::setClock(c); }
+    ~UseClock() { pf::setClock(nullptr); }
+  };
 
   std::unique_ptr<pf::SoundBuffer> Buffer(const std::string& bytes, const std::string& name = "b") {
     pf::WaveData w;
@@ -130,6 +133,7 @@ class SoundTest : public ::testing::Test {
   }
 
   pf::FakeClock clock;
+  UseClock use{&clock};
   AudioRecorder rec{22050};
 };
 
