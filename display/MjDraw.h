@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/Tiles.h"
 #include <vector>
@@ -160,6 +161,8 @@ class CMjDraw {
   MjPoint ptDeskBase, ptHandOrigin;
   // Set by the painters every frame.
   MjPoint ptDrawTarget[4], ptRainWind[4];
+  // The role pictures each opponent was last loaded from; the same path is not loaded again.
+  std::string strAvatarPath[4];
 
  private:
 };

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The avatar pictures each seat was last loaded from; a reload of the same path does nothing.
-std::string strAvatarPath[4];
-
 constexpr uint32_t kKeyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -311,3 +311,26 @@ TEST_F(RendererFrame, HiddenDiscardShowsFaded) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opponent's pictures are loaded again only when the character changes; out-of-range seats
+// and characters are ignored.
+TEST_F(RendererFrame, AvatarsReloadOnlyForAnotherCharacter) {
+  auto mark = [] {
+    pf::Surface* s = Pics.figure[1].lp ? Pics.figure[1].lp->pixels16() : nullptr;
+    return s ? &s->at(0, 0) : nullptr;
+  };
+  draw().LoadAvatar(1, 5);
+  ASSERT_NE(mark(), nullptr);
+  *mark() = 0x1234;
+  draw().LoadAvatar(1, 5);
+  EXPECT_EQ(*mark(), 0x1234);
+  draw().LoadAvatar(0, 6);
+  draw().LoadAvatar(1, 19);
+  EXPECT_EQ(*mark(), 0x1234);
+  draw().LoadAvatar(1, 6);
+  EXPECT_NE(*mark(), 0x1234);
+}
+
+}  // namespace
