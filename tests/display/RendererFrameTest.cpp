@@ -334,3 +334,20 @@ TEST_F(RendererFrame, AvatarsReloadOnlyForAnotherCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the human's win the hand lies flat on the meld row without one copy of the winning tile,
+// which lies at the row's last point.
+TEST_F(RendererFrame, HumansWinningHandLiesFlat) {
+  ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2 && mj().player[0].bHu; }, 5, 60));
+  nCurrentScene = 0;
+  const auto px = Frame("human-won");
+  const MjPoint last = draw().ptMeldHuman[13];
+  int tile = 0;
+  for (int y = last.y; y < last.y + 40; ++y)
+    for (int x = last.x; x < last.x + 40; ++x) tile += Ivory(At(px, x, y));
+  EXPECT_GT(tile, 300);
+}
+
+}  // namespace
