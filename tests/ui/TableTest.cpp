@@ -84,6 +84,12 @@ TEST_F(TableTest, MainMenuButtonDrawsHoversAndOpensTheBar) {
   click(menu.nX + menu.FrameWidth() / 2, menu.nY + menu.Height() / 2);
   for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) EXPECT_EQ(button(i).bVisible, 1) << i;
   dump("/tmp/widgets_table_bar.png");
+  // The bar's web button opens the maker's home page.
+  CBitButton& web = button(28);
+  click(web.nX + web.FrameWidth() / 2, web.nY + web.Height() / 2);
+  ASSERT_EQ(pf::recordedUrls().size(), 1u);
+  EXPECT_EQ(pf::recordedUrls()[0].substr(pf::recordedUrls()[0].size() - 6), "/?zaru");
+  if (!button(BTN_SETTINGS).bVisible) click(menu.nX + menu.FrameWidth() / 2, menu.nY + menu.Height() / 2);
   // A click on the border is not on the button: the bar closes as for any click on the table.
   click(menu.nX, menu.nY + menu.Height() / 2);
   EXPECT_EQ(button(BTN_SETTINGS).bVisible, 0);
