@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ScreenFixture.h"
+#include "core/HandPlay.h"
 
 namespace {
 
@@ -56,6 +57,40 @@ TEST_F(SheetTest, RowsOfAHandWithOneWinner) {
   seat(0).bHu = seat(2).bHu = 1;
   EXPECT_EQ(pScoreForm->MakeRow(0).fans, "平胡");
   EXPECT_EQ(pScoreForm->MakeRow(3).status, "");
+}
+
+// A whole hand from the name dialog, seat 0 played simply: the sheet comes up with the records'
+// figures, and its replay button deals the next hand.
+TEST_F(SheetTest, AWholeHandEndsOnTheSheet) {
+  pInputNameDlg->Show();
+  Type("\r");
+  ASSERT_EQ(nCurrentScene, 0);
+  handtest::PolicyRandom rnd(7);
+  ASSERT_TRUE(backend.runUntil(
+      [&] {
+        handtest::PlaySeat0(mj(), rnd);
+        return nCurrentScene == 1;
+      },
+      30 * 60 * 1000));
+  EXPECT_EQ(mj().nHandState, 2);
+  int winners = 0, sum = 0;
+  for (int s = 0; s < 4; ++s) {
+    winners += seat(s).bHu;
+    sum += seat(s).nHandResult;
+  }
+  EXPECT_EQ(sum, 0);  // coins only change hands
+  for (int s = 0; s < 4; ++s) {
+    CScoreForm::Row row = pScoreForm->MakeRow(s);
+    EXPECT_EQ(row.name, seat(s).szName);
+    EXPECT_EQ(row.balance, std::to_string(seat(s).nHandResult));
+    EXPECT_EQ(row.fans.empty(), !seat(s).bHu) << s;
+    EXPECT_EQ(row.how.empty(), !seat(s).bHu) << s;
+    EXPECT_EQ(row.status.empty(), seat(s).bHu || winners >= 3) << s;
+  }
+  Snapshot("score-sheet-after-hand");
+  ClickButton(pScoreForm, SCORE_REPLAY);
+  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(mj().nHandState, 1);
 }
 
 TEST_F(SheetTest, SpaceHidesTheSheetWhileHeld) {
