@@ -136,6 +136,20 @@ TEST_F(ButtonTest, CaptionAndTooltip) {
   EXPECT_EQ(Count(100, 0, 118, 16, 0xFFFFFF), 0);
 }
 
+// A widget's pictures are recorded for a switch of the display mode; one that goes takes its entries
+// with it, so that no later reload writes through a variable that is gone.
+TEST_F(ButtonTest, AWidgetThatGoesLeavesNoPictureEntry) {
+  const int before = PictureCount();
+  {
+    CBitButton b(Path("strip.bmp"));
+    CDxEdit e(Path("strip.bmp"));
+    CDxTrackBar t(Path("strip.bmp"));
+    CBitCheckBox c(Path("strip.bmp"), Path("strip.bmp"));
+    EXPECT_EQ(PictureCount(), before + 5);
+  }
+  EXPECT_EQ(PictureCount(), before);
+}
+
 using CheckBoxTest = UiFixture;
 
 TEST_F(CheckBoxTest, ClickTogglesInsideTheCheckedPicture) {
