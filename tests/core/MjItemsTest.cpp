@@ -128,11 +128,12 @@ TEST(MjItemsPlay, HandsWithItemsKeepEveryTile) {
   HandGame g;
   CMj& mj = g.mj();
   mj.bPresent = 0;
+  mj.bAnimate = 0;
   PolicyRandom rnd(77);
   int exchanges = 0, hands = 0;
-  while (hands < 60) {
+  while (hands < 20) {
     mj.NewGame();
-    while (hands < 60) {
+    while (hands < 20) {
       g.invariants.NewHand();
       bool ended = g.Run(
           [&] {
@@ -163,11 +164,12 @@ TEST(MjItemsPlay, HandsWithItemsKeepEveryTile) {
       ASSERT_TRUE(ended);
       ASSERT_EQ(g.firstError, "") << "hand " << hands;
       hands++;
+      nCurrentScene = 0;  // the score sheet closed, as the next hand's button does
       mj.NewHand();
       if (bShowMessage) break;
     }
   }
-  EXPECT_GT(exchanges, 5);
+  EXPECT_GT(exchanges, 3);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ bool PlayToHumanDiscard(HandGame& g, PolicyRandom& rnd, int discards) {
 void StartAtHumanDiscard(HandGame& g, uint64_t seed, int discards) {
   CMj& mj = g.mj();
   mj.bPresent = 0;
+  mj.bAnimate = 0;  // the flights are not what these tests look at
   PolicyRandom rnd(seed);
   for (int tries = 0; tries < 20; ++tries) {
     mj.NewGame();
@@ -176,6 +177,7 @@ TEST(MjSave, ASaveWithoutADrawnTileResumesWithoutADraw) {
   HandGame g;
   CMj& mj = g.mj();
   mj.bPresent = 0;
+  mj.bAnimate = 0;
   g.dir.write("Save/1.cmj", saved);
   ASSERT_TRUE(mj.LoadGame(kSlot));
   const int32_t drawn = mj.nDrawIndex;
@@ -249,6 +251,7 @@ TEST(MjSave, SaveBetweenHandsLoadsIntoANewHand) {
   HandGame g;
   CMj& mj = g.mj();
   mj.bPresent = 0;
+  mj.bAnimate = 0;
   g.dir.write("Save/1.cmj", saved);
   ASSERT_TRUE(mj.LoadGame(kSlot));
   EXPECT_EQ(mj.nHandState, 1);
