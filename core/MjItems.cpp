@@ -49,6 +49,7 @@ void CMj::UseShowItem() {
   CMjPlayer& me = player[0];
   if (!Buy(me, me.nItemShow)) return;
   PlayWave("Wave\\showmj.wav", nullptr, kSndAsync | kSndFilename);
+  mjDraw.ShakeFrame();
   ShowAllHands(1);
   // The hands go face down again when timer 2 fires.
   CMjTimer* t = GetTimer(2);
@@ -61,8 +62,8 @@ void CMj::UseHideItem() {
   CMjPlayer& me = player[0];
   if (!Buy(me, me.nItemHide)) return;
   PlayWave("Wave\\hidemj.wav", nullptr, kSndAsync | kSndFilename);
+  mjDraw.RippleEffect();
   me.bHideNext = 1;
-  Redraw();
 }
 
 void CMj::EndExchange() {
