@@ -29,7 +29,7 @@ CLoginForm::CLoginForm(CMj* owner) {
   pAccount = new CDxEdit(dir + "Graphic\\input.bmp");
   pPassword = new CDxEdit(dir + "Graphic\\input.bmp");
   pAccount->bFocus = 1;
-  pAccount->crText = pPassword->crText = 0xFFFFFF;
+  pAccount->crText = pPassword->crText = 0;  // dark on the light box
   for (const char* caption : {"登录", "注册", "设置", "退出"}) buttons.Add("IDB_BUTTON", caption);
   char name[kNameLimit + 1] = {};
   pf::Profile::getString(NetworkCfg(), "loginserver", "name", "", name, sizeof name);

@@ -62,11 +62,11 @@ void TMainForm::UpdateUserMenu(const tagNetUser& user, int x, int y) {
   nMenuY = y;
 }
 
-CNetRoomForm::CNetRoomForm(CMj* owner) : chat(RECT{20, 440, 560, 590}) {
+CNetRoomForm::CNetRoomForm(CMj* owner) : chat(RECT{20, 440, 560, 560}) {
   pOwner = owner;
   pChatEdit = new CDxEdit(pf::programFolder() + "Graphic\\input.bmp");
   pChatEdit->bFocus = 1;
-  pChatEdit->crText = 0xFFFFFF;
+  pChatEdit->crText = 0;
   pChatEdit->SetPos(20, 570);
 }
 
@@ -167,7 +167,7 @@ CRoomSetForm::CRoomSetForm(CMj* owner) {
   const std::string picture = pf::programFolder() + "Graphic\\input.bmp";
   for (int i = 0; i < 7; ++i) {
     pEdit[i] = new CDxEdit(picture);
-    pEdit[i]->crText = 0xFFFFFF;
+    pEdit[i]->crText = 0;
     pEdit[i]->SetPos(200, 150 + 40 * i);
   }
 }

@@ -466,3 +466,38 @@ TEST_F(OnlineTest, ChatPagesFillThenANewPageTakesTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log-in and room screens drawn over the title picture, written where a person can open them.
+TEST_F(OnlineTest, ScreensDrawTheirBoxesTextAndChat) {
+  pLoginForm = new CLoginForm(pMj);
+  pLoginForm->pAccount->SetText("tester");
+  pLoginForm->pPassword->SetText("pass1234");
+  pLoginForm->strStatus = "正在连接到游戏服务器...";
+  pNetRoomForm = new CNetRoomForm(pMj);
+  pNetRoomForm->chat.AddText("hello", 5, 0xFFFFFF);
+  pNetRoomForm->chat.AddText("请不要发送空消息", 16, 0x0000FF);
+  pNetRoomForm->pChatEdit->SetText("typing");
+  auto shot = [&](CBitForm& form, const std::string& path) {
+    lpDDSPla->pixels16()->fill(0);
+    form.Draw();
+    pf::Surface& s = *lpDDSPla->pixels16();
+    std::vector<uint16_t> px(800 * 600);
+    int lit = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) lit += (px[static_cast<size_t>(y) * 800 + x] = s.at(x, y)) != 0;
+    pf::headless::writePng(px, path);
+    return lit;
+  };
+  EXPECT_GT(shot(*pLoginForm, ::testing::TempDir() + "online_login.png"), 1000);
+  EXPECT_GT(shot(*pNetRoomForm, ::testing::TempDir() + "online_room.png"), 500);
+  // The red line is drawn red.
+  int red = 0;
+  pf::Surface& s = *lpDDSPla->pixels16();
+  for (int y = 440; y < 500; ++y)
+    for (int x = 20; x < 560; ++x) red += s.at(x, y) == 0xF800;
+  EXPECT_GT(red, 20);
+}
+
+}  // namespace
