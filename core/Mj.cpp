@@ -421,7 +421,8 @@ void CMj::SendNetAction(int action) {
   netMsg[3] = static_cast<uint8_t>(action);
   if (action == NET_ACT_GANG && nCurPlayer == 0) {
     netMsg[1] = 1;
-    netMsg[2] = static_cast<uint8_t>(MjToIndex(player[0].mjGangChoice));
+    const tagMj choice = player[0].mjGangChoice;
+    netMsg[2] = IsValidMj(choice) ? static_cast<uint8_t>(MjToIndex(choice)) : 0;
   }
   SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
 }

@@ -38,6 +38,8 @@ ClientInfo::ClientInfo() : socket(std::make_unique<pf::ClientSocket>()) {
 }
 
 pf::HWND NetWindow() {
+  // The queue is made first so that it outlives the window at exit.
+  pf::messageQueue();
   static pf::Window window("net", NetWndProc, 0, 0);
   return &window;
 }
