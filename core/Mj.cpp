@@ -111,7 +111,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   bDisplayReady = 1;
 
   // 5.
-  bPresent = 1;
+  bDrawFrames = 1;
   bYuYin = 0;
 
   // 6. The sound.
@@ -317,11 +317,9 @@ CMjTimer* CMj::GetTimer(uint32_t id) const {
 }
 
 void CMj::Redraw() {
-  if (!bDisplayReady) return;
-  if (bPresent)
-    mjDraw.Paint(this, bStack);
-  else
-    mjDraw.Draw(this, bStack);
+  // Simulations and rule tests play thousands of hands without looking at a single frame.
+  if (!bDisplayReady || !bDrawFrames) return;
+  mjDraw.Paint(this, bStack);
 }
 
 // The maker's pages: a fixed path on the built-in site, in the desktop's browser.

@@ -227,7 +227,7 @@ class CMj {
   int32_t nPengSeat = 0;
   int32_t nLinkPage = 0;
   int32_t nMouseX = 0, nMouseY = 0;
-  uint8_t bPresent = 1;
+  uint8_t bDrawFrames = 1;  // 0: Redraw composes and presents nothing (simulations, rule tests)
   CMidi* pMidi = nullptr;
   uint8_t bMusic = 1;
   uint8_t bRobDone = 0, bRobPending = 0;

@@ -12,7 +12,7 @@ template <typename Policy>
 void PlayHands(benchmark::State& state, Policy policy, uint8_t present = 0) {
   HandGame g;
   CMj& mj = g.mj();
-  mj.bPresent = present;  // off: every redraw composes the frame but hands nothing to the screen
+  mj.bDrawFrames = present;  // off: the rules alone, no frame composed
   mj.bAnimate = 0;
   bShowMessage = 0;
   mj.NewGame();

@@ -13,7 +13,7 @@ using handtest::PolicyRandom;
 TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
   HandGame g;
   CMj& mj = g.mj();
-  mj.bPresent = 0;  // compose without presenting: the frames are not what this test looks at
+  mj.bDrawFrames = 0;  // the frames are not what this test looks at
   PolicyRandom rnd(20261212);
   int hands = 0, games = 0, wallEnds = 0, wins = 0;
   int humanWins = 0, gangShangHua = 0, gangShangPao = 0, huaZhu = 0, kongs = 0, pungs = 0;

@@ -16,7 +16,7 @@ const char* const kWallShort = "剩下的牌不够使用该道具。";
 class MjItems : public ::testing::Test {
  protected:
   MjItems() {
-    mj().bPresent = 0;
+    mj().bDrawFrames = 0;
     // A hand at the human's first discard.
     handtest::DealPlan plan;
     plan.dealer = 0;
@@ -127,7 +127,7 @@ TEST_F(MjItems, TheHumansDiscardEndsTheTileChoice) {
 TEST(MjItemsPlay, HandsWithItemsKeepEveryTile) {
   HandGame g;
   CMj& mj = g.mj();
-  mj.bPresent = 0;
+  mj.bDrawFrames = 0;
   mj.bAnimate = 0;
   PolicyRandom rnd(77);
   int exchanges = 0, hands = 0;

@@ -52,7 +52,7 @@ bool PlayToHumanDiscard(HandGame& g, PolicyRandom& rnd, int discards) {
 // A game whose hand runs, stopped at seat 0's discard after some turns.
 void StartAtHumanDiscard(HandGame& g, uint64_t seed, int discards) {
   CMj& mj = g.mj();
-  mj.bPresent = 0;
+  mj.bDrawFrames = 0;
   mj.bAnimate = 0;  // the flights are not what these tests look at
   PolicyRandom rnd(seed);
   for (int tries = 0; tries < 20; ++tries) {
@@ -99,7 +99,7 @@ TEST(MjSave, RunningHandLoadsIntoAFreshGameAndPlaysToTheEnd) {
     }
     HandGame g;
     CMj& mj = g.mj();
-    mj.bPresent = 0;
+    mj.bDrawFrames = 0;
     g.dir.write("Save/1.cmj", saved);
     ASSERT_TRUE(mj.LoadGame(kSlot));
     EXPECT_EQ(bShowMessage, 0);
@@ -176,7 +176,7 @@ TEST(MjSave, ASaveWithoutADrawnTileResumesWithoutADraw) {
   }
   HandGame g;
   CMj& mj = g.mj();
-  mj.bPresent = 0;
+  mj.bDrawFrames = 0;
   mj.bAnimate = 0;
   g.dir.write("Save/1.cmj", saved);
   ASSERT_TRUE(mj.LoadGame(kSlot));
@@ -250,7 +250,7 @@ TEST(MjSave, SaveBetweenHandsLoadsIntoANewHand) {
   }
   HandGame g;
   CMj& mj = g.mj();
-  mj.bPresent = 0;
+  mj.bDrawFrames = 0;
   mj.bAnimate = 0;
   g.dir.write("Save/1.cmj", saved);
   ASSERT_TRUE(mj.LoadGame(kSlot));
@@ -267,7 +267,7 @@ TEST(MjSave, SaveBetweenHandsLoadsIntoANewHand) {
 TEST(MjSave, RefusedWhileAComputerSeatPlaysOrTheVoidSuitIsChosen) {
   HandGame g;
   CMj& mj = g.mj();
-  mj.bPresent = 0;
+  mj.bDrawFrames = 0;
   mj.NewGame();
   ASSERT_TRUE(g.Run([&] { return mj.bQuePhase != 0; }, 10000));
   bShowMessage = 0;
