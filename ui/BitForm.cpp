@@ -27,3 +27,15 @@ void CBitForm::SetPos(int x, int y) {
   nX = x;
   nY = y;
 }
+
+int CBitForm::ButtonMouseDown(int x, int y) {
+  int index = buttons.MouseDown(x, y);
+  if (index >= 0 && pOwner) pOwner->Redraw();
+  return index;
+}
+
+int CBitForm::ButtonMouseMove(int x, int y) {
+  int index = buttons.MouseMove(x, y);
+  if (index >= 0 && pOwner) pOwner->Redraw();
+  return index;
+}

@@ -45,4 +45,9 @@ class CBitForm {
   CMj* pOwner = nullptr;
   uint8_t bDragging = 0;
   int32_t nPressX = 0, nPressY = 0;
+
+ protected:
+  // The button array's answer to the mouse; a button hit redraws the frame.
+  int ButtonMouseDown(int x, int y);
+  int ButtonMouseMove(int x, int y);
 };

@@ -183,8 +183,7 @@ int CInputNameDlg::MouseDown(int x, int y) {
 }
 
 int CInputNameDlg::MouseMove(int x, int y) {
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
+  int index = ButtonMouseMove(x, y);
   for (CBitButton* face : pFace)
     if (face->MouseMove(x, y)) {
       if (pOwner) pOwner->Redraw();

@@ -77,9 +77,7 @@ int CItemForm::MouseDown(int x, int y) {
 }
 
 int CItemForm::MouseMove(int x, int y) {
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseMove(x, y);
 }
 
 int CItemForm::MouseUp(int x, int y) {

@@ -87,9 +87,7 @@ int CLoginForm::MouseDown(int x, int y) {
 }
 
 int CLoginForm::MouseMove(int x, int y) {
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseMove(x, y);
 }
 
 int CLoginForm::MouseUp(int x, int y) {

@@ -76,15 +76,11 @@ int CModeForm::MouseDown(int x, int y) {
     bAboutShown = 0;
     if (pOwner) pOwner->Redraw();
   }
-  int index = buttons.MouseDown(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseDown(x, y);
 }
 
 int CModeForm::MouseMove(int x, int y) {
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseMove(x, y);
 }
 
 int CModeForm::MouseUp(int x, int y) {

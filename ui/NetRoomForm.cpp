@@ -89,9 +89,7 @@ int CNetRoomForm::MouseDown(int x, int y) {
 }
 
 int CNetRoomForm::MouseMove(int x, int y) {
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseMove(x, y);
 }
 
 int CNetRoomForm::MouseUp(int x, int y) { return buttons.MouseUp(x, y); }

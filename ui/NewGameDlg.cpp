@@ -43,15 +43,11 @@ void CNewGameDlg::Hide() {
 }
 
 int CNewGameDlg::MouseDown(int x, int y) {
-  int index = buttons.MouseDown(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseDown(x, y);
 }
 
 int CNewGameDlg::MouseMove(int x, int y) {
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseMove(x, y);
 }
 
 int CNewGameDlg::MouseUp(int x, int y) {

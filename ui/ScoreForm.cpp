@@ -119,9 +119,7 @@ int CScoreForm::MouseDown(int x, int y) {
 
 int CScoreForm::MouseMove(int x, int y) {
   if (bDragging) return 0;
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseMove(x, y);
 }
 
 int CScoreForm::MouseUp(int x, int y) {

@@ -95,8 +95,7 @@ void CSetForm::Hide() {
 int CSetForm::MouseDown(int x, int y) {
   pVolume->MouseDown(x, y);
   pSpeed->MouseDown(x, y);
-  int index = buttons.MouseDown(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
+  int index = ButtonMouseDown(x, y);
   for (CBitCheckBox* box : pSwitch)
     if (box->Click(x, y)) break;
   if (pOwner) pOwner->Redraw();

@@ -59,15 +59,11 @@ void CWelComForm::Hide() {
 }
 
 int CWelComForm::MouseDown(int x, int y) {
-  int index = buttons.MouseDown(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseDown(x, y);
 }
 
 int CWelComForm::MouseMove(int x, int y) {
-  int index = buttons.MouseMove(x, y);
-  if (index >= 0 && pOwner) pOwner->Redraw();
-  return index;
+  return ButtonMouseMove(x, y);
 }
 
 int CWelComForm::MouseUp(int x, int y) {
