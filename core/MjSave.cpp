@@ -9,14 +9,12 @@
 #include "platform/Path.h"
 #include "shell/Log.h"
 #include "ui/Forms.h"
+#include "ui/InputNameForm.h"
 
 namespace {
 
 const char* const kIncompatible = "该存档文件版本不兼容或者已经被损坏，请重新开始游戏。";
 const char* const kSaveFailed = "存储进度失败，原来的进度没有改变。";
-
-// The sexes of the 18 characters of the name dialog.
-const uint8_t kCharacterSex[18] = {1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0};
 
 // The hand-flow timers: none of them may act on a game that a load has replaced.
 const uint32_t kHandTimers[] = {1, 2, 3, 4, 7, 8, 9, 103, 104, 105, 107};
@@ -235,7 +233,7 @@ uint8_t CMj::LoadGame(const std::string& path) {
 
   for (int seat = 1; seat < 4; ++seat) mjDraw.LoadAvatar(seat, static_cast<int>(player[seat].nCharacter) + 1);
   for (CMjPlayer& p : player)
-    if (p.nCharacter < 18) p.bSex = kCharacterSex[p.nCharacter];
+    if (p.nCharacter < MJ_CHARACTER_COUNT) p.bSex = MjCharacters[p.nCharacter].bSex;
 
   if (nHandState != 1) {
     NewHand();

@@ -16,6 +16,20 @@ class HandScenario : public ::testing::Test {
   int coins(int s) { return seat(s).nCoins; }
   void TearDown() override { EXPECT_EQ(g.firstError, ""); }
 
+  // The human deals with two concealed kongs on hand, declares 条 void and is to act.
+  void DealTwoKongsToTheHuman() {
+    DealPlan plan;
+    plan.dealer = 0;
+    plan.hands[0] = "1111w 2222w 33t 789b";
+    plan.dealerDraw = "4b";
+    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
+    plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
+    plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+    g.Deal(plan, HandGame::Rules{});
+    g.ChooseQue(1);
+    ASSERT_TRUE(g.RunToHuman());
+  }
+
   HandGame g;
 };
 
@@ -296,17 +310,7 @@ TEST_F(HandScenario, ExposedKongPaysAtOnceAndItsReplacementWinIsPaidByTheDiscard
 }
 
 TEST_F(HandScenario, KongChoiceTakesOnlyARaisedCandidate) {
-  DealPlan plan;
-  plan.dealer = 0;
-  plan.hands[0] = "1111w 2222w 33t 789b";
-  plan.dealerDraw = "4b";
-  plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
-  HandGame::Rules rules;
-  g.Deal(plan, rules);
-  g.ChooseQue(1);
-  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_NO_FATAL_FAILURE(DealTwoKongsToTheHuman());
   CMjPlayer& p = seat(0);
   // Holding 条, only 条 may be discarded.
   for (int i = 0; i <= p.nMjCount; i++)
@@ -429,17 +433,7 @@ TEST_F(HandScenario, HumanPungThenDiscardsWithoutDrawingAndTheTurnGoesOnFromIt) 
 }
 
 TEST_F(HandScenario, PassOnTheOwnTurnKeepsTheVoidSuitRule) {
-  DealPlan plan;
-  plan.dealer = 0;
-  plan.hands[0] = "1111w 2222w 33t 789b";
-  plan.dealerDraw = "4b";
-  plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
-  HandGame::Rules rules;
-  g.Deal(plan, rules);
-  g.ChooseQue(1);
-  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_NO_FATAL_FAILURE(DealTwoKongsToTheHuman());
   ASSERT_TRUE(g.Offered(mj().pBtnGang));
   g.PressPass();
   CMjPlayer& p = seat(0);
