@@ -231,6 +231,33 @@ TEST(PngDecoder, TwoBitGreyWidensToFourBitsWithItsFourGreys) {
   }
 }
 
+// RGBA rows are split into BGR pixels and an alpha plane four pixels at a time with a tail;
+// every width up to three steps and a tail must come out pixel for pixel.
+TEST(PngDecoder, RgbaRowsOfEveryShortWidthSplitIntoColourAndAlpha) {
+  auto value = [](int x, int y, int c) { return static_cast<uint8_t>(x * 37 + y * 101 + c * 59 + 1); };
+  for (int w = 1; w <= 13; ++w) {
+    const int h = 3;
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+      std::string row;
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) row += static_cast<char>(value(x, y, c));
+      rows.push_back(row);
+    }
+    CxImage img;
+    ASSERT_TRUE(imgtest::decode(img, makePng(w, h, 8, 6, rows), CXIMAGE_FORMAT_PNG)) << img.GetLastError();
+    ASSERT_TRUE(img.AlphaIsValid());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const RGBQUAD q = img.GetPixelColor(x, h - 1 - y, true);
+        EXPECT_EQ(q.rgbRed, value(x, y, 0)) << w << " " << x << "," << y;
+        EXPECT_EQ(q.rgbGreen, value(x, y, 1)) << w << " " << x << "," << y;
+        EXPECT_EQ(q.rgbBlue, value(x, y, 2)) << w << " " << x << "," << y;
+        EXPECT_EQ(q.rgbReserved, value(x, y, 3)) << w << " " << x << "," << y;
+      }
+  }
+}
+
 // Palette tRNS tables: one clear entry keys by index; anything else becomes palette alphas with
 // the entries past the table opaque.
 TEST(PngDecoder, PaletteTransparencyTables) {
