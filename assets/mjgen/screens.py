@@ -283,8 +283,8 @@ def item_button(kind):
                                 fill=(250, 244, 226, 120), outline=(255, 255, 255), width=SS)
             d.line((cx - r * 0.9, cy + r * 0.9, cx + r * 0.9, cy - r * 0.9), fill=(230, 40, 40), width=2 * SS)
         f = font(UKAI, int(Hd * 0.22))
-        draw_text_centered(d, Wd / 2 + off, Hd * 0.80 + off, label, f, (255, 240, 200), stroke=SS // 2,
-                           stroke_fill=(40, 0, 0))
+        draw_text_centered(d, Wd / 2 + off, Hd * 0.80 + off, label, f, W.THEMES["blue"][2], stroke=SS // 2,
+                           stroke_fill=W.THEMES["blue"][2])
     return W.strip(78, 72, "", "blue", icon=icon)
 
 
