@@ -56,8 +56,8 @@ def button_frame(w, h, caption, theme, state, icon=None, text_color=None, radius
     ImageDraw.Draw(gloss).rounded_rectangle((SS * 2, SS, W - SS * 2, H // 2), r, fill=shine)
     img.paste(Image.new("RGBA", (W, H), (255, 255, 255, 255)), (0, 0), gloss)
     d.rounded_rectangle((0, 0, W - 1, H - 1), r, outline=_shade(bottom, 0.6), width=SS)
-    d.rounded_rectangle((SS, SS, W - 1 - SS, H - 1 - SS), max(1, r - SS), outline=_shade(top, 1.12 if light_text else 1.3),
-                        width=SS)
+    rim = _shade(top, 1.12 if light_text else 1.3)
+    d.rounded_rectangle((SS, SS, W - 1 - SS, H - 1 - SS), max(1, r - SS), outline=rim, width=SS)
     off = SS if state == 2 else 0
     if icon is not None:
         icon(img, d, W, H, off)

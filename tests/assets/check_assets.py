@@ -83,6 +83,21 @@ def read_wav(path):
     return fmt, pcm
 
 
+def read_reslib():
+    """The resource library's bytes, its entries by upper-case name, and where its last entry ends."""
+    with open(resolve("ViVev.dll"), "rb") as f:
+        data = f.read()
+    count = struct.unpack_from("<I", data, 8)[0]
+    i, names = 12, {}
+    for _ in range(count):
+        n = struct.unpack_from("<H", data, i)[0]
+        name = data[i + 2:i + 2 + n].decode("ascii")
+        size = struct.unpack_from("<I", data, i + 2 + n)[0]
+        names[name.upper()] = data[i + 6 + n:i + 6 + n + size]
+        i += 6 + n + size
+    return data, names, i
+
+
 # ------------------------------------------------------------------ the inventory
 def bmp(path, **facts):
     return (path, "bmp", facts)
@@ -456,9 +471,12 @@ PAINTED_CAPTIONS = (
 
 class Captions(unittest.TestCase):
     def test_painted_captions_stand_out_from_their_buttons(self):
-        for path in PAINTED_CAPTIONS:
+        import io
+        queding = Image.open(io.BytesIO(read_reslib()[1]["IDB_BUTTON_QUEDING"])).convert("RGB")
+        for path in PAINTED_CAPTIONS + ["IDB_BUTTON_QUEDING"]:
             with self.subTest(path=path):
-                for state, found in zip(("normal", "hover", "pressed"), caption_contrast(keyed_rgb(path))):
+                img = queding if path == "IDB_BUTTON_QUEDING" else keyed_rgb(path)
+                for state, found in zip(("normal", "hover", "pressed"), caption_contrast(img)):
                     self.assertIsNotNone(found, "%s frame: no caption" % state)
                     self.assertGreaterEqual(found[1], 4.5, "%s frame: caption %s" % (state, found[0]))
 
@@ -505,17 +523,8 @@ class Sounds(unittest.TestCase):
 
 class Resources(unittest.TestCase):
     def test_resource_library_holds_the_button_bitmaps(self):
-        with open(resolve("ViVev.dll"), "rb") as f:
-            data = f.read()
+        data, names, i = read_reslib()
         self.assertEqual(data[:8], b"VVRESLIB")
-        count = struct.unpack_from("<I", data, 8)[0]
-        i, names = 12, {}
-        for _ in range(count):
-            n = struct.unpack_from("<H", data, i)[0]
-            name = data[i + 2:i + 2 + n].decode("ascii")
-            size = struct.unpack_from("<I", data, i + 2 + n)[0]
-            names[name.upper()] = data[i + 6 + n:i + 6 + n + size]
-            i += 6 + n + size
         self.assertEqual(i, len(data), "nothing after the last entry")
         for name in ("IDB_BUTTON", "IDB_BUTTON_QUEDING"):
             bmp_data = names[name]

@@ -29,7 +29,8 @@ using handtest::PolicyRandom;
 // Frames are written where the environment's MJ_FRAME_DIR points, else to the build's frames folder.
 std::string FramePath(const std::string& name) {
   const char* env = std::getenv("MJ_FRAME_DIR");
-  const std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(MJ_FRAME_DIR) / "table";
+  namespace fs = std::filesystem;
+  const fs::path dir = env && *env ? fs::path(env) : fs::path(MJ_FRAME_DIR) / "table";
   std::filesystem::create_directories(dir);
   return (dir / ("renderer-" + name + ".png")).string();
 }
