@@ -261,8 +261,8 @@ def suit_button(suit):
         f = face(5 if suit else 1, suit, int(fw * 0.84), int(fh * 0.9), True)
         img.alpha_composite(f, (x0 + int(fw * 0.08), y0 + int(fh * 0.05)))
         fnt = font(UKAI, int(Hd * 0.6))
-        draw_text_centered(d, Wd * 0.66 + off, Hd / 2 + off, label, fnt, (255, 240, 200), stroke=SS // 2,
-                           stroke_fill=(80, 0, 0))
+        draw_text_centered(d, Wd * 0.66 + off, Hd / 2 + off, label, fnt, W.THEMES["red"][2], stroke=SS // 2,
+                           stroke_fill=W.THEMES["red"][2])
     return W.strip(76, 34, "", "red", icon=icon)
 
 

@@ -26,10 +26,13 @@ namespace {
 
 using handtest::PolicyRandom;
 
-// Frames are written where MJ_FRAME_DIR points, else to the temporary folder.
+// Frames are written where the environment's MJ_FRAME_DIR points, else to the build's frames folder.
 std::string FramePath(const std::string& name) {
-  const char* dir = std::getenv("MJ_FRAME_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/renderer-" + name + ".png";
+  const char* env = std::getenv("MJ_FRAME_DIR");
+  namespace fs = std::filesystem;
+  const fs::path dir = env && *env ? fs::path(env) : fs::path(MJ_FRAME_DIR) / "table";
+  std::filesystem::create_directories(dir);
+  return (dir / ("renderer-" + name + ".png")).string();
 }
 
 // The game on the headless backend with the built program folder's pictures, as start-up makes it.

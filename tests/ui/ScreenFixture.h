@@ -78,8 +78,9 @@ class ScreenTest : public ::testing::Test {
     const auto* f = backend.frames().last();
     ASSERT_NE(f, nullptr);
     ASSERT_FALSE(f->pixels.empty());
-    std::filesystem::create_directories("/tmp/mj-screens");
-    EXPECT_TRUE(pf::headless::writePng(f->pixels, "/tmp/mj-screens/" + name + ".png"));
+    const std::filesystem::path dir = std::filesystem::path(MJ_FRAME_DIR) / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(pf::headless::writePng(f->pixels, (dir / (name + ".png")).string()));
     backend.frames().setKeepPixels(false);
   }
 

@@ -1,6 +1,8 @@
-// Frames of the screens as a player sees them, written to /tmp/mj-screens for a person to look at,
-// with a check that each screen's own picture reached the frame.
+// Frames of the screens as a player sees them, written to the build's frames folder for a person to
+// look at, with a check that each screen's own picture reached the frame.
 #include "ScreenFixture.h"
+#include "ui/DxTrackBar.h"
+#include "ui/SetForm.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ TEST_F(FramesTest, EveryScreen) {
   EXPECT_GT(Colours(620, 390, 700, 420), 3u);  // the play button
 
   ClickButton(pModeForm, MODE_SETTINGS);
+  ASSERT_EQ(pSetForm->pVolume->nValue, 20);  // the thumb at the track's right end
   Snapshot("settings-over-menu");
   ClickButton(pSetForm, SET_CLOSE);
 
@@ -48,6 +51,9 @@ TEST_F(FramesTest, EveryScreen) {
   pSetForm->Show();
   Snapshot("settings-over-table");
   ClickButton(pSetForm, SET_CLOSE);
+  pItemForm->Show();
+  Snapshot("item-window");
+  pItemForm->Hide();
 }
 
 }  // namespace
