@@ -235,6 +235,7 @@ TEST_F(HandTable, AHandEndedByAWinJudgesNoOtherHand) {
   ASSERT_EQ(g.seat(1).bHu, 1);
   EXPECT_LT(mj().nDrawIndex, MJ_WALL_SIZE);
   for (int s : {0, 2, 3}) EXPECT_EQ(Status(s), "") << s;
+  Snapshot("sheet-after-first-win");
   EXPECT_EQ(g.firstError, "");
 }
 
