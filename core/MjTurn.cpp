@@ -127,7 +127,7 @@ void CMj::TurnAfterDraw(int seat) {
     }
     bHumanCanPlay = 1;
     Redraw();
-    OnMouseMove(nMouseX, nMouseY);
+    ReplayHover();
     RestrictToQue();
     return;
   }

@@ -271,8 +271,8 @@ TEST_F(RendererFrame, LeavingWritesTheTableStyle) {
 
 namespace {
 
-// The plate's digits: none for 0, the magnitude for a debt, text for counts past the digits' room
-// (never more than the buffer holds, even for the most negative count).
+// The plate's digits: none for 0, a minus and then the magnitude for a debt, text for counts past
+// the digits' room (never more than the buffer holds, even for the most negative count).
 TEST_F(RendererFrame, CoinsOnThePlates) {
   ASSERT_TRUE(StartHand());
   const MjPoint plate = draw().ptPlate[2];
@@ -286,10 +286,30 @@ TEST_F(RendererFrame, CoinsOnThePlates) {
   };
   const int dx = plate.x + 110, dy = plate.y + 12;
   const auto none = region(0, dx, dy, 108, 13);
-  const auto debt = region(-300, dx, dy, 108, 13);
-  EXPECT_NE(none, debt);
-  EXPECT_EQ(debt, region(300, dx, dy, 108, 13));
-  EXPECT_EQ(region(100000000, dx, dy, 108, 13), region(-100000000, dx, dy, 108, 13));
+  EXPECT_NE(none, region(300, dx, dy, 108, 13));
+  // What a count puts on the plate, w pixels wide from x0: where it differs from a count of 0.
+  auto ink = [&](int32_t coins, int x0, int w) {
+    const auto blank = region(0, x0, dy, w, 13), drawn = region(coins, x0, dy, w, 13);
+    std::vector<bool> r;
+    for (size_t i = 0; i < drawn.size(); ++i) r.push_back(drawn[i] != blank[i]);
+    return r;
+  };
+  // A debt: a minus in the first cell, then the digits of its magnitude.
+  EXPECT_EQ(ink(-300, dx + 12, 36), ink(300, dx, 36));
+  EXPECT_EQ(ink(-100000000, dx + 12, 96), ink(100000000, dx, 96));
+  const auto minus = ink(-99, dx, 12);
+  EXPECT_EQ(ink(-100000000, dx, 12), minus);
+  EXPECT_NE(ink(99, dx, 12), minus);
+  // A bar across the middle rows, not a digit.
+  int middle = 0, edges = 0;
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 12; ++x) (y >= 4 && y <= 8 ? middle : edges) += minus[y * 12 + x];
+  EXPECT_GT(middle, 12);
+  EXPECT_EQ(edges, 0);
+  mj().player[0].nCoins = -99;
+  mj().player[1].nCoins = -12345;
+  mj().player[3].nCoins = 99;
+  Frame("coins-debt");
   const int tx = plate.x + 62, ty = plate.y + 20;
   const auto quiet = region(0, tx, ty, 100, 12);
   EXPECT_NE(region(INT32_MIN, tx, ty, 100, 12), quiet);
