@@ -59,6 +59,7 @@ uint64_t MemoryPresenter::hash(const Frame& f) {
 }
 
 void MemoryPresenter::present(const uint16_t* pixels, int pitch) {
+  if (observer_) observer_(pixels, pitch);
   Frame f;
   if (limit_ > 0 && frames_.size() >= limit_) {
     f = std::move(frames_.front());  // its buffer is used again

@@ -374,3 +374,48 @@ TEST_F(RendererFrame, HumansWinningHandLiesFlat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 565 values within two steps of the key's red and blue and four of its green (about 16 of
+// 255 in each): what a blend leaves behind when it mixes a picture into the key.
+std::vector<uint8_t> NearKeyTable(uint16_t key) {
+  std::vector<uint8_t> near(65536);
+  const int kr = key >> 11, kg = (key >> 5) & 0x3F, kb = key & 0x1F;
+  for (int p = 0; p < 65536; ++p)
+    near[p] = std::abs((p >> 11) - kr) <= 2 && std::abs(((p >> 5) & 0x3F) - kg) <= 4 && std::abs((p & 0x1F) - kb) <= 2;
+  return near;
+}
+
+// A hand played with flights, hidden discards and the desk filling up: no presented frame shows
+// a pixel at or near the colour key.
+TEST_F(RendererFrame, NoFrameShowsTheColourKey) {
+  mj().bAnimate = 1;
+  const std::vector<uint8_t> near = NearKeyTable(static_cast<uint16_t>(ColorKey.dwColorSpaceLowValue));
+  size_t frames = 0, bad = 0;
+  std::string first;
+  backend.frames().setObserver([&](const uint16_t* px, int pitch) {
+    ++frames;
+    int n = 0, fx = 0, fy = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (near[px[y * pitch + x]] && n++ == 0) fx = x, fy = y;
+    if (n == 0 || bad++ > 0) return;
+    first = std::to_string(n) + " pixels, the first at (" + std::to_string(fx) + ", " + std::to_string(fy) + ")";
+    std::vector<uint16_t> copy(800 * 600);
+    for (int y = 0; y < 600; ++y) std::memcpy(&copy[y * 800], px + y * pitch, 800 * sizeof(uint16_t));
+    pf::headless::writePng(copy, FramePath("near-key"));
+  });
+  // Every discard of the human goes down hidden, as after the 隐形 item.
+  PlayUntil(
+      [&] {
+        if (mj().nHandState == 1) mj().player[0].bHideNext = 1;
+        return false;
+      },
+      5, 1);
+  backend.frames().setObserver(nullptr);
+  EXPECT_GT(frames, 200u);
+  EXPECT_EQ(bad, 0u) << "of " << frames << " frames; in the first " << first;
+}
+
+}  // namespace
