@@ -2,6 +2,7 @@
 """Reads every generated picture and sound of the program folder and checks the layout facts the
 game relies on: sizes, grids, frame counts, the colour key, file formats and sound levels."""
 import functools
+import math
 import os
 import struct
 import sys
@@ -504,21 +505,51 @@ class Captions(unittest.TestCase):
             self.assertEqual(worst >= 4.5, ok, (fg, worst))
 
 
+def rms_db(samples):
+    """Loudness as RMS over the whole clip in dB of full scale (sox stats' "RMS lev dB")."""
+    rms = math.sqrt(sum(v * v for v in samples) / len(samples)) / 32768.0
+    return 20 * math.log10(rms) if rms > 0 else -math.inf
+
+
+# The pointer's blips: hover, click, check box and tile marking, heard over and over.
+BLIPS = ["Wave\\move.wav", "Wave\\Click.wav", "Wave\\check.wav", "Wave\\select.wav"]
+
+
 class Sounds(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.samples = {}
+        for path in sounds():
+            fmt, pcm = read_wav(resolve(path))
+            cls.samples[path] = (fmt, struct.unpack("<%dh" % (len(pcm) // 2), pcm))
+
     def test_every_sound_is_pcm_and_clear(self):
         for path in sounds():
             with self.subTest(path=path):
-                (tag, channels, rate, _, align, bits), pcm = read_wav(resolve(path))
+                (tag, channels, rate, _, align, bits), samples = self.samples[path]
                 self.assertEqual(tag, 1, "PCM")
                 self.assertEqual((channels, bits, align), (1, 16, 2))
                 self.assertIn(rate, (22050, 44100))
-                samples = struct.unpack("<%dh" % (len(pcm) // 2), pcm)
                 self.assertGreater(len(samples), rate // 50)
-                peak = max(abs(v) for v in samples)
-                self.assertGreater(peak, 32768 // 2, "loud enough")
-                self.assertLess(peak, 32700, "not clipped")
+                self.assertLess(max(abs(v) for v in samples), 32700, "not clipped")
                 if path == "Wave\\Click.wav":
                     self.assertLessEqual(len(samples), rate // 10, "at most 100 ms: it fires every 100 ms")
+
+    def test_order_of_loudness(self):
+        level = {path: rms_db(samples) for path, (_, samples) in self.samples.items()}
+        voices = {p: v for p, v in level.items() if "四川话" in p}
+        effects = {p: v for p, v in level.items() if p not in voices and p not in BLIPS}
+        quiet_voice, loud_voice = min(voices.values()), max(voices.values())
+        self.assertLessEqual(loud_voice - quiet_voice, 3.0, "the voices at one loudness: %s to %s" % (
+            min(voices, key=voices.get), max(voices, key=voices.get)))
+        for path, db in effects.items():
+            self.assertLessEqual(db, quiet_voice - 2.0, "%s (%.1f dB) under the voices (%.1f dB)" % (path, db, quiet_voice))
+        quiet_effect = min(effects.values())
+        for path in BLIPS:
+            db = level[path]
+            self.assertLessEqual(db, quiet_voice - 10.0, "%s (%.1f dB) far under the voices" % (path, db))
+            self.assertLessEqual(db, quiet_effect - 4.0, "%s (%.1f dB) under every other effect" % (path, db))
+            self.assertGreaterEqual(db, -42.0, "%s still heard" % path)
 
 
 class Resources(unittest.TestCase):
