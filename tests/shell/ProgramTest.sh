@@ -112,11 +112,31 @@ click_frame() {  # <window> <x> <y>
   sleep 1
 }
 
-# The title menu's quit button, cut from a screenshot of a window that shows the frame unscaled.
-quit_button() {  # <screenshot> <window> <out.png>
+# The pixels of the title menu's quit button, as a signature, cut from a screenshot of a window
+# that shows the frame unscaled.
+quit_button() {  # <screenshot> <window>
   local wx wy
   read -r wx wy _ < <(geometry "$2" | tr ',x' '  ')
-  convert "$1" -crop "160x32+$((wx + 616))+$((wy + 545))" +repage "$3"
+  convert "$1" -crop "160x32+$((wx + 616))+$((wy + 545))" +repage -format '%#' info:
+}
+
+# Waits until the title menu has stood still for three seconds (the logo over, nothing redrawn
+# under the quit button), keeping a screenshot; prints the quit button's signature.
+settled_menu() {  # <window> <screenshot>
+  local prev="" cur n=0
+  for _ in $(seq 120); do
+    import -window root "$2"
+    cur=$(quit_button "$2" "$1")
+    if [ "$cur" = "$prev" ]; then
+      n=$((n + 1))
+      [ "$n" -ge 6 ] && { echo "$cur"; return 0; }
+    else
+      n=0
+      prev=$cur
+    fi
+    sleep 0.5
+  done
+  return 1
 }
 
 # A program that cannot start shows one box and ends with a failure once it is dismissed. The box
@@ -264,17 +284,12 @@ printf '[Window]\r\nFullScreen=0\r\n' >"$prog/SET.ini"
 p=$!
 pids+=("$p")
 win=$(wait_for_window_of "$p") || fail "no window to switch"
-sleep 4  # past the logo
-import -window root "$work/windowed.png"
-quit_button "$work/windowed.png" "$win" "$work/quit-windowed.png"
+windowed=$(settled_menu "$win" "$work/windowed.png") || fail "the title menu did not settle"
 click_frame "$win" 696 447  # settings
 click_frame "$win" 363 371  # full screen
 click_frame "$win" 320 411  # apply
-sleep 1
-import -window root "$artifacts/mahjong-fullscreen-switched.png"
-quit_button "$artifacts/mahjong-fullscreen-switched.png" "$win" "$work/quit-full.png"
-diff=$(compare -metric AE "$work/quit-windowed.png" "$work/quit-full.png" null: 2>&1 || true)
-[ "$diff" = "0" ] || fail "switched to full screen: the quit button is not shown as in the window ($diff pixels differ)"
+full=$(settled_menu "$win" "$artifacts/mahjong-fullscreen-switched.png") || fail "full screen did not settle"
+[ "$full" = "$windowed" ] || fail "switched to full screen: the quit button is not shown as it was in the window"
 click_frame "$win" 696 561  # quit
 wait_exit "$p" 60
 [ "$rc" = "0" ] || fail "switched to full screen: quitting ended with $rc"
@@ -285,11 +300,8 @@ start_display 1280x1024
 p=$!
 pids+=("$p")
 win=$(wait_for_window_of "$p") || fail "no window in full screen"
-sleep 4
-import -window root "$artifacts/mahjong-fullscreen-1280x1024.png"
-quit_button "$artifacts/mahjong-fullscreen-1280x1024.png" "$win" "$work/quit-full.png"
-diff=$(compare -metric AE "$work/quit-windowed.png" "$work/quit-full.png" null: 2>&1 || true)
-[ "$diff" = "0" ] || fail "full screen at start: the quit button is not shown ($diff pixels differ)"
+full=$(settled_menu "$win" "$artifacts/mahjong-fullscreen-1280x1024.png") || fail "full screen at start did not settle"
+[ "$full" = "$windowed" ] || fail "full screen at start: the quit button is not shown as it was in the window"
 click_frame "$win" 696 561
 wait_exit "$p" 60
 [ "$rc" = "0" ] || fail "full screen at start: quitting ended with $rc"
