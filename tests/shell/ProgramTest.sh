@@ -140,12 +140,13 @@ settled_menu() {  # <window> <screenshot>
 }
 
 # A program that cannot start shows one box and ends with a failure once it is dismissed. The box
-# is the only window left; it is told apart from the game's window by its size.
+# is a dialog window; the game's own window must be gone by then.
+dialogs() { windows | awk '{print $1}' | while read -r w; do
+  xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"; done || true; }
 expect_failure_box() {  # <pid> <name for the artefacts>
-  local box="" g
+  local box=""
   for _ in $(seq 600); do
-    box=$(windows | awk '{print $1}' | while read -r w; do
-      g=$(geometry "$w"); [ "${g#* }" != "800x600" ] && echo "$w"; done | head -1 || true)
+    box=$(dialogs | head -1)
     [ -n "$box" ] && break
     kill -0 "$1" 2>/dev/null || break
     sleep 0.1
