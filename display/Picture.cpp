@@ -86,10 +86,10 @@ uint16_t pack16(const pf::DDPIXELFORMAT& f, uint8_t r, uint8_t g, uint8_t b) {
 }  // namespace
 
 void SetPictureResLib(pf::HResLib* lib) { g_resLib = lib; }
+pf::HResLib* PictureResLib() { return g_resLib; }
 
 const PictureFailure& FirstPictureFailure() { return g_failure; }
 void ClearPictureFailure() { g_failure = PictureFailure{}; }
-pf::HResLib* PictureResLib() { return g_resLib; }
 
 HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var) {
   if (!lpDD) return pf::DDERR_INVALIDOBJECT;
