@@ -129,6 +129,7 @@ void CMj::TurnAfterDraw(int seat) {
     Redraw();
     ReplayHover();
     RestrictToQue();
+    FlashGameWindow(hWnd);
     return;
   }
   if (seat == 0) {

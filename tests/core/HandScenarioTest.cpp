@@ -536,4 +536,33 @@ TEST_F(HandScenario, BrokeSeatEndsTheGameWithItsMessage) {
   EXPECT_FALSE(mj().GetTimer(1)->IsEnabled());
 }
 
+// The window asks for the player's attention on each of the human's turns, unless it is in front.
+TEST_F(HandScenario, TheWindowFlashesOnTheHumansTurnUnlessItIsInFront) {
+  DealPlan plan;
+  plan.dealer = 3;
+  // Single tiles everywhere: nobody can claim, so every turn of the human's comes with a draw.
+  plan.hands[0] = "1w 4w 7w 9w 1t 2t 4t 5t 8t 3b 6b 7b 9b";
+  plan.hands[1] = "2w 5w 8w 3w 6w 3t 6t 9t 1b 2b 4b 5b 8b";
+  plan.hands[2] = "1w 4w 7w 9w 1t 2t 4t 5t 8t 3b 6b 7b 9b";
+  plan.hands[3] = "2w 5w 8w 3w 6w 3t 6t 9t 1b 2b 4b 5b 8b";
+  plan.dealerDraw = "7t";
+  HandGame::Rules rules;
+  rules.dingQue = 0;
+  g.Deal(plan, rules);
+  struct Case {
+    bool active, minimized;
+    int flashes;
+  } cases[] = {{true, false, 0}, {false, false, 1}, {true, true, 1}, {false, true, 1}};
+  for (const Case& c : cases) {
+    g.backend.setActive(c.active);
+    g.window.setMinimized(c.minimized);
+    const int before = g.window.flashRequests();
+    ASSERT_TRUE(g.RunToHuman());
+    ASSERT_TRUE(mj().nCurPlayer == 0 && mj().bHumanCanPlay) << "the human was asked something else";
+    EXPECT_EQ(g.window.flashRequests() - before, c.flashes) << "active " << c.active << ", minimised " << c.minimized;
+    g.Discard(seat(0).mjGot);
+  }
+  g.backend.setActive(true);
+}
+
 }  // namespace
