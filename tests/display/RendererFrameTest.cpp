@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-#include <functional>
-
+#include "FramePath.h"
 #include "TempDir.h"
 #include "core/HandPlay.h"
 #include "core/Mj.h"
@@ -25,12 +25,6 @@
 namespace {
 
 using handtest::PolicyRandom;
-
-// Frames are written where MJ_FRAME_DIR points, else to the temporary folder.
-std::string FramePath(const std::string& name) {
-  const char* dir = std::getenv("MJ_FRAME_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/renderer-" + name + ".png";
-}
 
 // The game on the headless backend with the built program folder's pictures, as start-up makes it.
 class RendererFrame : public ::testing::Test {
@@ -74,7 +68,7 @@ class RendererFrame : public ::testing::Test {
     std::vector<uint16_t> px(800 * 600);
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) px[y * 800 + x] = s->at(x, y);
-    EXPECT_TRUE(pf::headless::writePng(px, FramePath(name)));
+    EXPECT_TRUE(pf::headless::writePng(px, FramePath("renderer-" + name + ".png")));
     return px;
   }
   static uint16_t At(const std::vector<uint16_t>& px, int x, int y) { return px[y * 800 + x]; }
