@@ -79,6 +79,34 @@ TEST_F(HandScenario, HumanMayWinAfterTheComputersOnTheSameDiscard) {
   EXPECT_EQ(mj().nCurPlayer, 1 + 1);
 }
 
+// A computer's win on a discard goes straight on to the next seat's draw and discard; when the
+// human may win on that one too, the table stops there: two wins on two tiles in one step, and
+// the human's 胡 then shares the second tile.
+TEST_F(HandScenario, WinOnADiscardGoesOnToTheNextDiscardWhichTheHumanMayWinToo) {
+  DealPlan plan;
+  plan.dealer = 3;
+  plan.hands[3] = "1w 111t 222t 333t 44b 5b";  // void wan: plays 1w, then waits on 4b and 7b
+  plan.dealerDraw = "6b";
+  plan.hands[1] = "23w 456w 789w 11b 234b";  // waits on 1w and 4w
+  plan.hands[2] = "44t 55t 66t 88t 22w 3w 5w 6w";  // void tong: plays the 7b it draws
+  plan.hands[0] = "123t 456t 789t 55b 6b 8b";  // waits on 7b
+  plan.draws = "7b";
+  g.Deal(plan, HandGame::Rules{});
+  g.ChooseQue(0);
+  ASSERT_TRUE(g.RunToHuman());
+  EXPECT_TRUE(seat(1).bHu);
+  EXPECT_EQ(seat(1).mjHu, Tile("1w"));
+  EXPECT_EQ(seat(1).nPaySeat, 3);
+  EXPECT_TRUE(seat(3).bHu);
+  EXPECT_EQ(seat(3).mjHu, Tile("7b"));
+  EXPECT_EQ(seat(3).nPaySeat, 2);
+  ASSERT_TRUE(g.Offered(mj().pBtnHu));
+  g.PressHu();
+  EXPECT_EQ(seat(0).mjHu, Tile("7b"));
+  EXPECT_EQ(seat(0).nPaySeat, 2);
+  ASSERT_TRUE(g.Run([&] { return mj().nHandState != 1; }, 10000));
+}
+
 // Seat 1 holds four 1w and a ready hand around them: it makes the kong, and the replacement 9w
 // completes the hand. The human's version presses 杠 and 胡.
 DealPlan KongPlan(int konger) {
