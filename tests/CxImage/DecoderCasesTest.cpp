@@ -95,7 +95,8 @@ TEST(BmpDecoder, TopDownRowsAndBareDib) {
 std::string gif(const std::string& lzw, uint8_t codeSize = 2) {
   std::string s = "GIF89a" + le16(2) + le16(2) + "\x80" + std::string("\0\0", 2);
   s += std::string("\0\0\0\xFF\xFF\xFF", 6);
-  s += "," + le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
+  s += ',';
+  s += le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
   s += char(codeSize) + std::string(1, char(lzw.size())) + lzw + std::string(1, '\0') + ";";
   return s;
 }
@@ -142,9 +143,11 @@ TEST(GifDecoder, FrameNumbersAndScreenOfNothing) {
 TEST(GifDecoder, LaterFrameWithFewerColours) {
   std::string s = "GIF89a" + le16(2) + le16(2) + "\x87" + std::string("\0\0", 2);
   for (int i = 0; i < 256; ++i) s += std::string{char(i), char(i), char(i)};
-  s += "," + le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
+  s += ',';
+  s += le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
   s += std::string("\x08\x07\x00\x01\x00\x00\x00\x20\x20\x00", 10);
-  s += "," + le16(1) + le16(1) + le16(1) + le16(1) + "\x80" + std::string("\0\0\0\xFF\0\0", 6);
+  s += ',';
+  s += le16(1) + le16(1) + le16(1) + le16(1) + "\x80" + std::string("\0\0\0\xFF\0\0", 6);
   s += std::string("\x02\x02\x4C\x01\x00", 5) + ";";
   CxImage img;
   img.SetFrame(1);

@@ -326,7 +326,7 @@ TEST(PngDecoder, InterlacedDecodesLikePlain) {
   for (const char* name : {"basn6a08", "basn3p02", "basn0g02", "basn2c16", "basn4a16"}) {
     CxImage plain, adam7;
     ASSERT_TRUE(plain.Load((suite / (std::string(name) + ".png")).c_str(), 4));
-    ASSERT_TRUE(adam7.Load((suite / ("i" + std::string(name) + ".png")).c_str(), 4));
+    ASSERT_TRUE(adam7.Load((suite / (std::string("i") + name + ".png")).c_str(), 4));
     EXPECT_EQ(adam7.GetCodecOption(4), 1u);
     EXPECT_EQ(plain.GetCodecOption(4), 0u);
     ASSERT_EQ(plain.GetBpp(), adam7.GetBpp());

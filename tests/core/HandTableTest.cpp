@@ -6,18 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "FramePath.h"
 #include "HandGame.h"
 #include "ui/ScoreForm.h"
 
 namespace {
 
 using handtest::HandGame;
-
-// Frames are written where MJ_FRAME_DIR points, else to the temporary folder.
-std::string FramePath(const std::string& name) {
-  const char* dir = std::getenv("MJ_FRAME_DIR");
-  return std::string(dir && *dir ? dir : std::filesystem::temp_directory_path().string()) + "/table-" + name + ".png";
-}
 
 class HandTable : public ::testing::Test {
  protected:
@@ -74,7 +69,7 @@ class HandTable : public ::testing::Test {
   void Snapshot(const std::string& name) {
     g.backend.frames().setKeepPixels(true);
     mj().Redraw();
-    EXPECT_TRUE(pf::headless::writePng(g.backend.frames().last()->pixels, FramePath(name)));
+    EXPECT_TRUE(pf::headless::writePng(g.backend.frames().last()->pixels, FramePath("hand/table-" + name + ".png")));
     g.backend.frames().setKeepPixels(false);
   }
 

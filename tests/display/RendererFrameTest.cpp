@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-#include <functional>
-
+#include "FramePath.h"
 #include "TempDir.h"
 #include "core/HandPlay.h"
 #include "core/Mj.h"
@@ -25,15 +25,6 @@
 namespace {
 
 using handtest::PolicyRandom;
-
-// Frames are written where the environment's MJ_FRAME_DIR points, else to the build's frames folder.
-std::string FramePath(const std::string& name) {
-  const char* env = std::getenv("MJ_FRAME_DIR");
-  namespace fs = std::filesystem;
-  const fs::path dir = env && *env ? fs::path(env) : fs::path(MJ_FRAME_DIR) / "table";
-  std::filesystem::create_directories(dir);
-  return (dir / ("renderer-" + name + ".png")).string();
-}
 
 // The game on the headless backend with the built program folder's pictures, as start-up makes it.
 class RendererFrame : public ::testing::Test {
@@ -77,7 +68,7 @@ class RendererFrame : public ::testing::Test {
     std::vector<uint16_t> px(800 * 600);
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) px[y * 800 + x] = s->at(x, y);
-    EXPECT_TRUE(pf::headless::writePng(px, FramePath(name)));
+    EXPECT_TRUE(pf::headless::writePng(px, FramePath("table/renderer-" + name + ".png")));
     return px;
   }
   static uint16_t At(const std::vector<uint16_t>& px, int x, int y) { return px[y * 800 + x]; }
@@ -404,7 +395,7 @@ TEST_F(RendererFrame, NoFrameShowsTheColourKey) {
     first = std::to_string(n) + " pixels, the first at (" + std::to_string(fx) + ", " + std::to_string(fy) + ")";
     std::vector<uint16_t> copy(800 * 600);
     for (int y = 0; y < 600; ++y) std::memcpy(&copy[y * 800], px + y * pitch, 800 * sizeof(uint16_t));
-    pf::headless::writePng(copy, FramePath("near-key"));
+    pf::headless::writePng(copy, FramePath("table/near-key.png"));
   });
   // Every discard of the human goes down hidden, as after the 隐形 item.
   PlayUntil(

@@ -7,12 +7,13 @@
 #include <set>
 #include <string>
 
+#include "FramePath.h"
 #include "TempDir.h"
 #include "core/Mj.h"
 #include "display/DDraw.h"
 #include "display/Picture.h"
-#include "platform/ResLib.h"
 #include "platform/MessageQueue.h"
+#include "platform/ResLib.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
 #include "ui/Forms.h"
@@ -78,9 +79,7 @@ class ScreenTest : public ::testing::Test {
     const auto* f = backend.frames().last();
     ASSERT_NE(f, nullptr);
     ASSERT_FALSE(f->pixels.empty());
-    const std::filesystem::path dir = std::filesystem::path(MJ_FRAME_DIR) / "screens";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(pf::headless::writePng(f->pixels, (dir / (name + ".png")).string()));
+    EXPECT_TRUE(pf::headless::writePng(f->pixels, FramePath("screens/" + name + ".png")));
     backend.frames().setKeepPixels(false);
   }
 

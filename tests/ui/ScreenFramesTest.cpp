@@ -1,5 +1,5 @@
-// Frames of the screens as a player sees them, written to the build's frames folder for a person to
-// look at, with a check that each screen's own picture reached the frame.
+// Frames of the screens as a player sees them, written to frames/screens in the build folder for a
+// person to look at, with a check that each screen's own picture reached the frame.
 #include "ScreenFixture.h"
 #include "ui/DxTrackBar.h"
 #include "ui/SetForm.h"
