@@ -132,7 +132,10 @@ bool CxImagePNG::ReadPng(void* vpng, void* vinfo, CxFile* hFile) {
     if (png_get_bKGD(png, pinfo, &bkgd)) {
       png_set_background(png, bkgd, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
     } else {
-      png_color_16 grey{0, 192, 192, 192, 0};
+      // Grey files take the grey level: below 8 bits in the file's own sample depth, since
+      // nothing expands it (16-bit samples are reduced to 8 bits, and the level with them).
+      const uint16_t level = bitDepth >= 8 ? 192 : (192 * ((1 << bitDepth) - 1) + 127) / 255;
+      png_color_16 grey{0, 192, 192, 192, level};
       png_set_background(png, &grey, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     }
   } else if (png_get_bKGD(png, pinfo, &bkgd)) {

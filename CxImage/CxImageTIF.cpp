@@ -296,10 +296,11 @@ bool CxImageTIF::DecodePage(void* vtif) {
     case 2: Mirror(); break;
     case 3: Flip(); Mirror(); break;
     case 4: Flip(); break;
+    // The stored top row is shown as the left column (5, 8) or the right one (6, 7).
     case 5: RotateRight(); Mirror(); break;
-    case 6: RotateLeft(); break;
+    case 6: RotateRight(); break;
     case 7: RotateLeft(); Mirror(); break;
-    case 8: RotateRight(); break;
+    case 8: RotateLeft(); break;
     default: break;
   }
   return true;

@@ -1,6 +1,9 @@
 // Behaviours of the decoders that files from other tools do not show, on hand-made files.
 #include <gtest/gtest.h>
+#include <tiffio.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,33 @@ TEST(BmpDecoder, TopDownRowsAndBareDib) {
   ASSERT_TRUE(imgtest::decode(bare, bmp(1, 2, 24, 0, 0, "", rows).substr(14), CXIMAGE_FORMAT_BMP));
   imgtest::rgbaAt(bare, 0, 0, px);
   EXPECT_EQ(px[2], 255);
+}
+
+// A load that asks only for the size: a BMP header gives it, anything else is no BMP at all,
+// asked for as a BMP or through every decoder.
+TEST(BmpDecoder, SizeOnlyNeedsARealHeader) {
+  struct {
+    std::string file;
+    uint32_t type;
+    bool ok;
+  } cases[] = {
+      {bmp(5, -3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_BMP, true},  // pixels are not needed
+      {bmp(5, 3, 24, 0, 0, "", "").substr(14), CXIMAGE_FORMAT_BMP, true},
+      {bmp(5, 3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_UNKNOWN, true},
+      {"just some text, long enough for a header and then some", CXIMAGE_FORMAT_BMP, false},
+      {"just some text, long enough for a header and then some", CXIMAGE_FORMAT_UNKNOWN, false},
+      {"BM", CXIMAGE_FORMAT_BMP, false},
+      {bmp(0, 3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_BMP, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.substr(0, 8) + " type " + std::to_string(c.type));
+    CxImage img;
+    img.SetEscape(-1);
+    EXPECT_EQ(imgtest::decode(img, c.file, c.type), c.ok) << img.GetLastError();
+    EXPECT_FALSE(img.IsValid());  // no picture either way
+    EXPECT_EQ(img.GetWidth(), c.ok ? 5u : 0u);
+    EXPECT_EQ(img.GetHeight(), c.ok ? 3u : 0u);
+  }
 }
 
 // A GIF of one frame from raw LZW codes (3-bit codes: clear 4, end 5).
@@ -237,6 +267,54 @@ TEST(WbmpDecoder, RowsTopFirstAndRefusals) {
   EXPECT_EQ(img.GetPixelIndex(9, 0), 1);
   EXPECT_EQ(decodeAs(std::string("\x01\0\x0A\x03", 4), CXIMAGE_FORMAT_WBMP).error, "Unsupported WBMP type");
   EXPECT_EQ(decodeAs(file.substr(0, 8), CXIMAGE_FORMAT_WBMP).error, "Corrupted WBMP");
+}
+
+// An 8-bit grey TIFF of 3 x 2 pixels (10 20 30 / 40 50 60, top row first) with an orientation.
+std::string orientedTiff(uint16_t orientation) {
+  std::string path = (std::filesystem::temp_directory_path() / "cximage-orient-XXXXXX").string();
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return "";
+  close(fd);
+  if (TIFF* t = TIFFOpen(path.c_str(), "w")) {
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 3);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 2);
+    uint8_t rows[2][3] = {{10, 20, 30}, {40, 50, 60}};
+    for (uint32_t r = 0; r < 2; ++r) TIFFWriteScanline(t, rows[r], r, 0);
+    TIFFClose(t);
+  }
+  std::string bytes = imgtest::readFile(path);
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+// Every orientation shows the stored picture as the TIFF standard says: where the stored top row
+// and left column end up (6 is turned clockwise to be shown, 8 counter-clockwise).
+TEST(TifDecoder, EveryOrientationAsTheStandardShowsIt) {
+  struct {
+    uint16_t orientation;
+    const char* shown;  // rows top first
+  } cases[] = {
+      {1, "10 20 30/40 50 60"}, {2, "30 20 10/60 50 40"}, {3, "60 50 40/30 20 10"},
+      {4, "40 50 60/10 20 30"}, {5, "10 40/20 50/30 60"}, {6, "40 10/50 20/60 30"},
+      {7, "60 30/50 20/40 10"}, {8, "30 60/20 50/10 40"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    CxImage img;
+    ASSERT_TRUE(imgtest::decode(img, orientedTiff(c.orientation), CXIMAGE_FORMAT_TIF)) << img.GetLastError();
+    std::string shown;
+    for (int y = int(img.GetHeight()) - 1; y >= 0; --y) {
+      for (int x = 0; x < int(img.GetWidth()); ++x)
+        shown += std::to_string(img.GetPixelIndex(x, y)) + (x + 1 < int(img.GetWidth()) ? " " : "");
+      if (y) shown += "/";
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 // A placeable metafile with the given box, and a red rectangle from a quarter to three quarters.
