@@ -368,6 +368,28 @@ TEST(WmfDecoder, PlaysPlaceableMetafiles) {
             "corrupted WMF");
 }
 
+// A filled ellipse makes libwmf's drawing keep a polygon buffer; the sanitizer build checks that
+// the decoder frees it with the picture.
+TEST(WmfDecoder, FilledEllipseLeavesNothingBehind) {
+  const std::string file = imgtest::readFile(std::filesystem::path(MJ_SOURCE_DIR) / "tests/data/wmf/ellipse.wmf");
+  ASSERT_FALSE(file.empty());
+  for (int i = 0; i < 2; ++i) {
+    CxImage img;
+    ASSERT_TRUE(imgtest::decode(img, file, CXIMAGE_FORMAT_WMF)) << img.GetLastError();
+    ASSERT_EQ(img.GetWidth(), 96u);
+    ASSERT_EQ(img.GetHeight(), 64u);
+    int px[4];
+    imgtest::rgbaAt(img, 2, 2, px);  // outside the ellipse: the window colour
+    EXPECT_EQ(px[0] + px[1] + px[2], 3 * 255);
+    int dark = 0;  // the outline crosses the middle row twice
+    for (int x = 0; x < 96; ++x) {
+      imgtest::rgbaAt(img, x, 32, px);
+      dark += px[0] + px[1] + px[2] < 3 * 128;
+    }
+    EXPECT_GE(dark, 2);
+  }
+}
+
 TEST(JasDecoder, FormatFromTheDataAndFrames) {
   const std::string pgm = "P5\n2 1\n255\n" + std::string("\x10\x20", 2);
   CxImage img;
