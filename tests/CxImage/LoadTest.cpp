@@ -6,6 +6,7 @@
 
 #include "CxImage/CxIOFile.h"
 #include "CxImage/CxImage.h"
+#include "CxImage/CxImageWMF.h"
 #include "ImageTestUtil.h"
 #include "TempDir.h"
 
@@ -115,6 +116,34 @@ TEST(CxImageLoad, PictureOverTheBudgetIsRefusedAndLogged) {
     EXPECT_EQ(dir.read("ErrLog.txt"),
               "Picture refused, 20000x20000 pixels is more than 16777216: P:\\graphic\\itemwin\\bg.png\r\n");
   }
+}
+
+bool libwmfLoaded() {
+  return imgtest::readFile("/proc/self/maps").find("libwmf") != std::string::npos;
+}
+
+// libwmf is opened by the first metafile played, not before (other files tried through every
+// decoder do not open it); when it cannot be opened, playing fails with the reason and nothing
+// else changes.
+TEST(CxImageLoad, MetafilePlayerIsOpenedOnlyForAMetafile) {
+  const std::string wmf = imgtest::readFile(std::filesystem::path(MJ_SOURCE_DIR) / "tests/data/wmf/ellipse.wmf");
+  ASSERT_FALSE(wmf.empty());
+  EXPECT_FALSE(libwmfLoaded());
+  CxImage img;
+  EXPECT_FALSE(imgtest::decode(img, "no picture in here at all, whatever it is asked for as", 0));
+  EXPECT_FALSE(libwmfLoaded());
+
+  CxImageWMF::SetPlayerLibrary("libwmf-none.so.7");
+  ASSERT_TRUE(imgtest::decode(img, kPng, CXIMAGE_FORMAT_PNG));
+  EXPECT_FALSE(imgtest::decode(img, wmf, CXIMAGE_FORMAT_WMF));
+  EXPECT_EQ(std::string(img.GetLastError()).rfind("cannot play WMF: libwmf-none.so.7", 0), 0u) << img.GetLastError();
+  EXPECT_EQ(img.GetWidth(), 2u);
+  EXPECT_FALSE(libwmfLoaded());
+
+  CxImageWMF::SetPlayerLibrary(CxImageWMF::kPlayerLibrary);
+  ASSERT_TRUE(imgtest::decode(img, wmf, CXIMAGE_FORMAT_WMF)) << img.GetLastError();
+  EXPECT_EQ(img.GetWidth(), 96u);
+  EXPECT_TRUE(libwmfLoaded());
 }
 
 TEST(CxImageDecode, AnyTypeTriesEachDecoderFromTheSameStart) {
