@@ -100,7 +100,7 @@ bool CxImageTIF::DecodePage(void* vtif) {
   TIFF* m_tif2 = static_cast<TIFF*>(vtif);
   auto fail = [this](const char* t) {
     SetLastError(t);
-    return info.nEscape == -1;
+    return false;
   };
   info.nNumFrames = TIFFNumberOfDirectories(m_tif2);
   if (info.nFrame < 0 || info.nFrame > 0xFFFF ||
@@ -123,7 +123,8 @@ bool CxImageTIF::DecodePage(void* vtif) {
   if (info.nEscape == -1) {
     head.biWidth = static_cast<LONG>(std::min<uint32_t>(width, INT32_MAX));
     head.biHeight = static_cast<LONG>(std::min<uint32_t>(height, INT32_MAX));
-    return fail("output dimensions returned");
+    SetLastError("output dimensions returned");  // the one success without a picture
+    return true;
   }
 
   TIFFGetFieldDefaulted(m_tif2, TIFFTAG_RESOLUTIONUNIT, &res_unit);

@@ -327,6 +327,15 @@ TEST(TifDecoder, EveryOrientationAsTheStandardShowsIt) {
     }
     EXPECT_EQ(shown, c.shown);
   }
+  // Asked for its size only: the stored size of the page asked for, and no success for a page
+  // that is not there.
+  for (int frame : {0, 1}) {
+    CxImage img;
+    img.SetEscape(-1);
+    img.SetFrame(frame);
+    EXPECT_EQ(imgtest::decode(img, orientedTiff(6), CXIMAGE_FORMAT_TIF), frame == 0);
+    EXPECT_EQ(img.GetWidth(), frame == 0 ? 3u : 0u);
+  }
 }
 
 // A grey JPEG of 8 x 8 pixels whose frame header then claims w x h.
