@@ -52,7 +52,12 @@ __attribute__((target("ssse3"))) void SplitAlphaSsse3(const uint8_t* rgba, uint8
   for (; x + 6 <= width; x += 4) {
     Bytes16 v;
     std::memcpy(&v, rgba + 4 * x, 16);
+#if defined(__clang__)  // the fuzz targets are built with clang
+    (void)order;
+    const Bytes16 out = __builtin_shufflevector(v, v, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, 3, 7, 11, 15);
+#else
     const Bytes16 out = __builtin_shuffle(v, order);
+#endif
     std::memcpy(bgr + 3 * x, &out, 16);
     if (alpha) std::memcpy(alpha + x, reinterpret_cast<const uint8_t*>(&out) + 12, 4);
   }
@@ -132,7 +137,10 @@ bool CxImagePNG::ReadPng(void* vpng, void* vinfo, CxFile* hFile) {
     if (png_get_bKGD(png, pinfo, &bkgd)) {
       png_set_background(png, bkgd, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
     } else {
-      png_color_16 grey{0, 192, 192, 192, 0};
+      // Grey files take the grey level: below 8 bits in the file's own sample depth, since
+      // nothing expands it (16-bit samples are reduced to 8 bits, and the level with them).
+      const uint16_t level = bitDepth >= 8 ? 192 : (192 * ((1 << bitDepth) - 1) + 127) / 255;
+      png_color_16 grey{0, 192, 192, 192, level};
       png_set_background(png, &grey, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     }
   } else if (png_get_bKGD(png, pinfo, &bkgd)) {

@@ -5,14 +5,34 @@
 
 #include "display/Picture.h"
 #include "platform/Path.h"
+#include "platform/SharedLibrary.h"
 #include "shell/Log.h"
 
 namespace {
 
+// gd, opened when the first GIF picture is read: only the classic look has GIF pictures, so the
+// program does not load gd (nor the decoders gd loads) at start. Without it a GIF reads as broken.
+struct Gd {
+  Gd() : lib("libgd.so.3") {
+    ok = lib.bind(std::pair{"gdImageCreateFromGif", &createFromGif}, std::pair{"gdImageDestroy", &destroy},
+                  std::pair{"gdImageGetPixel", &getPixel});
+  }
+  pf::SharedLibrary lib;
+  bool ok = false;
+  decltype(&gdImageCreateFromGif) createFromGif = nullptr;
+  decltype(&gdImageDestroy) destroy = nullptr;
+  decltype(&gdImageGetPixel) getPixel = nullptr;
+};
+
+Gd& gd() {
+  static Gd g;
+  return g;
+}
+
 gdImagePtr readGif(const std::string& path) {
   std::FILE* f = pf::openFile(path, "rb");
   if (!f) return nullptr;
-  gdImagePtr im = gdImageCreateFromGif(f);
+  gdImagePtr im = gd().ok ? gd().createFromGif(f) : nullptr;
   std::fclose(f);
   return im;
 }
@@ -26,7 +46,7 @@ void paintGif(LPDIRECTDRAWSURFACE s, gdImagePtr im) {
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
     for (int x = 0; x < w; ++x) {
-      int c = gdImageGetPixel(im, x, y);
+      int c = gd().getPixel(im, x, y);
       if (c == transparent)
         row[x] = pf::rgbTo565(255, 0, 255);
       else
@@ -58,12 +78,12 @@ HRESULT LoadGifSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* 
   HRESULT r = CreatePictureSurface(gdImageSX(im), gdImageSY(im), var);
   if (r != DD_OK) {
     *var = nullptr;
-    gdImageDestroy(im);
+    gd().destroy(im);
     return r;
   }
   if (rc) *rc = RECT{0, 0, gdImageSX(im), gdImageSY(im)};
   paintGif(*var, im);
-  gdImageDestroy(im);
+  gd().destroy(im);
   if (rec) RecordPicture(var, path, PK_GIF);
   return r;
 }
@@ -80,13 +100,13 @@ HRESULT ReloadGifSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT
   HRESULT r = CreatePictureSurface(gdImageSX(im), gdImageSY(im), var);
   if (r != DD_OK) {
     *var = nullptr;
-    gdImageDestroy(im);
+    gd().destroy(im);
     AppTerminate();
     return r;
   }
   if (rc) *rc = RECT{0, 0, gdImageSX(im), gdImageSY(im)};
   paintGif(*var, im);
-  gdImageDestroy(im);
+  gd().destroy(im);
   e->path = path;
   e->kind = PK_GIF;
   return r;

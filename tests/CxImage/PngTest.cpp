@@ -55,7 +55,7 @@ PngFacts facts(const std::string& png) {
 }
 
 // The background that libpng composites against: the file's bKGD, else the decoder's light grey,
-// whose grey level (used by grey files) is 0.
+// which a grey file gets as the nearest level of its own depth.
 void background(const PngFacts& f, int bg[3]) {
   auto sample = [&](size_t i) {
     int v = (uint8_t(f.bkgd[i]) << 8) | uint8_t(f.bkgd[i + 1]);
@@ -71,7 +71,8 @@ void background(const PngFacts& f, int bg[3]) {
     bg[1] = sample(2);
     bg[2] = sample(4);
   } else {
-    bg[0] = bg[1] = bg[2] = grey ? 0 : 192;
+    const int top = f.depth < 8 ? (1 << f.depth) - 1 : 255;
+    bg[0] = bg[1] = bg[2] = grey ? (192 * top + 127) / 255 * 255 / top : 192;
   }
 }
 
@@ -300,8 +301,37 @@ TEST(PngDecoder, GreyTransparencyIsCompositedNotTabled) {
   EXPECT_EQ(img.GetTransIndex(), -1);
   EXPECT_FALSE(img.AlphaPaletteIsEnabled());
   EXPECT_EQ(img.GetPixelIndex(0, 0), 0x10);
-  EXPECT_EQ(img.GetPixelIndex(1, 0), 0);  // the background's grey level
+  EXPECT_EQ(img.GetPixelIndex(1, 0), 192);  // the background's light grey
   EXPECT_EQ(img.GetPixelIndex(2, 0), 0x30);
+}
+
+// Grey files are composited against the same light grey as colour files, not against black:
+// grey with alpha, and grey with a tRNS level at every depth (the level nearest 192).
+TEST(PngDecoder, GreyTransparencyShowsTheLightGreyBackground) {
+  // Grey 8 + alpha: clear, half and opaque pixels.
+  std::string ga = makePng(3, 1, 8, 4, {std::string("\x40\x00\x40\x80\x40\xFF", 6)});
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, ga, CXIMAGE_FORMAT_PNG)) << img.GetLastError();
+  EXPECT_FALSE(img.AlphaIsValid());
+  EXPECT_EQ(img.GetPixelColor(0, 0).rgbRed, 192);
+  EXPECT_NEAR(img.GetPixelColor(1, 0).rgbRed, (0x40 * 128 + 192 * 127) / 255, 1);
+  EXPECT_EQ(img.GetPixelColor(2, 0).rgbRed, 0x40);
+
+  struct {
+    int depth;
+    int shown;  // the grey shown where the file is clear
+  } cases[] = {{1, 255}, {2, 170}, {4, 187}, {16, 192}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    // Two pixels: level 0 is clear, level 1 (or 0x0101) is not.
+    std::string row = c.depth == 16 ? std::string("\0\0\x01\x01", 4)
+                                    : std::string(1, char(1 << (8 - 2 * c.depth)));
+    std::string png = makePng(2, 1, c.depth, 0, {row}, {{"tRNS", std::string("\0\0", 2)}});
+    CxImage g;
+    ASSERT_TRUE(imgtest::decode(g, png, CXIMAGE_FORMAT_PNG)) << g.GetLastError();
+    EXPECT_EQ(g.GetPixelColor(0, 0).rgbRed, c.shown);
+    EXPECT_LT(g.GetPixelColor(1, 0).rgbRed, 2 * 255 / ((1 << std::min(c.depth, 8)) - 1));
+  }
 }
 
 TEST(PngDecoder, ResolutionFromPhys) {
