@@ -2,11 +2,11 @@
 // its title menu with every timer that runs for ever.
 #include <benchmark/benchmark.h>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/TempDir.h"
 #include "ui/BitForm.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "display/Picture.h"
 #include "platform/ResLib.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/TempDir.h"
 #include "ui/BitForm.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::DealPlan;
-using handtest::HandGame;
+using mjtest::DealPlan;
+using mjtest::HandGame;
 
 // The human deals: 13 odd tiles that make no claim, and a drawn 9b. No void suit is chosen.
 DealPlan PlainDeal() {

@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::HandGame;
+using mjtest::HandGame;
 
 constexpr const char* kReadyFan1 = "123w 456w 789w 11t 23t";
 constexpr const char* kReadyFan3 = "123w 456w 789w 11w 23w";  // one suit

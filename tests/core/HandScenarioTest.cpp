@@ -2,12 +2,12 @@
 // win, the last tiles, the rules that end a hand, and the end of a game.
 #include <gtest/gtest.h>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::DealPlan;
-using handtest::HandGame;
+using mjtest::DealPlan;
+using mjtest::HandGame;
 
 class HandScenario : public ::testing::Test {
  protected:

@@ -7,17 +7,16 @@
 #include <set>
 #include <string>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/HeadlessGame.h"
 #include "ui/DxEdit.h"
 #include "ui/Forms.h"
 
 namespace {
 
-using pf::headless::Backend;
 
 std::map<uint32_t, int>* g_ticks = nullptr;
 
@@ -27,24 +26,15 @@ pf::LRESULT CountingProc(pf::HWND hwnd, pf::UINT msg, pf::WPARAM w, pf::LPARAM l
   return WndProc(hwnd, msg, w, l);
 }
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
-  explicit GameTest(const std::string& dirconfig = "") : window("mahjong", CountingProc) {
+  explicit GameTest(const std::string& dirconfig = "") : HeadlessGame(CountingProc) {
     if (!dirconfig.empty()) dir.write("Dirconfig.ini", dirconfig);
     g_ticks = &ticks;
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    backend.setWindow(&window);
-    hMainWnd = &window;
-    pMj = new CMj(hMainWnd);
+    Start(mjtest::GameStart{.skipLogo = false});
   }
-  ~GameTest() override {
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
-    g_ticks = nullptr;
-  }
+  ~GameTest() override { g_ticks = nullptr; }
 
-  CMj& mj() { return *pMj; }
   bool running(uint32_t id) const { return pf::messageQueue().hasTimer(hMainWnd, id); }
   uint32_t interval(uint32_t id) const { return pf::messageQueue().timerInterval(hMainWnd, id); }
   // Runs until the clock reaches `t` since the start.
@@ -54,10 +44,7 @@ class GameTest : public ::testing::Test {
     ASSERT_EQ(mj().bLogo, 0);
   }
 
-  TempProgramDir dir;
-  Backend backend;
   std::map<uint32_t, int> ticks;
-  pf::Window window;
 };
 
 TEST_F(GameTest, ConstructionLeavesTheTitleMenuUnderTheLogo) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "HandGame.h"
 #include "core/SaveFile.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::HandGame;
-using handtest::PolicyRandom;
+using mjtest::HandGame;
+using mjtest::PolicyRandom;
 
 const char* const kSlot = "P:\\Save\\1.cmj";
 const char* const kIncompatible = "该存档文件版本不兼容或者已经被损坏，请重新开始游戏。";
@@ -40,7 +40,7 @@ bool PlayToHumanDiscard(HandGame& g, PolicyRandom& rnd, int discards) {
       } else if (mj.CanHumanDiscard()) {
         if (done >= discards) return true;
         done++;
-        handtest::PlaySeat0(mj, rnd);
+        mjtest::PlaySeat0(mj, rnd);
       } else {
         return false;
       }
@@ -66,16 +66,8 @@ void StartAtHumanDiscard(HandGame& g, uint64_t seed, int discards) {
 
 // Plays the running hand to its end with the invariants checked after every message.
 void PlayToEnd(HandGame& g, uint64_t seed) {
-  CMj& mj = g.mj();
   PolicyRandom rnd(seed);
-  bool ended = g.Run(
-      [&] {
-        while (handtest::PlaySeat0(mj, rnd)) g.Verify();
-        return mj.nHandState != 1;
-      },
-      3600000);
-  ASSERT_TRUE(ended) << handtest::Describe(mj);
-  EXPECT_EQ(g.firstError, "");
+  EXPECT_EQ(mjtest::PlayHand(g, rnd), "");
 }
 
 // Everything a save holds, as the game would write it now (slot 5 keeps it).

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "HandGame.h"
 #include "platform/Profile.h"
+#include "support/HandGame.h"
 #include "ui/DxSound.h"
 
 namespace {
 
-using handtest::HandGame;
+using mjtest::HandGame;
 using pf::Profile;
 
 const char* const kSet = "P:\\SET.ini";

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "display/DDraw.h"
 #include "display/Picture.h"
 #include "platform/headless/Headless.h"
+#include "support/TempDir.h"
 
 namespace displaytest {
 

@@ -1,11 +1,10 @@
-#include "platform/FileIo.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "TempDir.h"
+#include "platform/FileIo.h"
+#include "support/TempDir.h"
 
 namespace {
 

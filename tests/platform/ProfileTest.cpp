@@ -1,11 +1,10 @@
-#include "platform/Profile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "TempDir.h"
+#include "platform/Profile.h"
+#include "support/TempDir.h"
 
 using pf::Profile;
 

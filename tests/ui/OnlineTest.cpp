@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -15,6 +14,7 @@
 #include "platform/headless/Headless.h"
 #include "shell/Net.h"
 #include "shell/WndProc.h"
+#include "support/HeadlessGame.h"
 #include "ui/DxEdit.h"
 #include "ui/Forms.h"
 #include "ui/LoginForm.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-using pf::headless::Backend;
 
 // Keeps every byte the game sends.
 class WireSocket : public pf::ClientSocket {
@@ -35,17 +34,10 @@ class WireSocket : public pf::ClientSocket {
   std::vector<uint8_t> wire;
 };
 
-class OnlineTest : public ::testing::Test {
+class OnlineTest : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
-  OnlineTest() : window("mahjong", WndProc) {
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    bShowInfo = 0;
-    backend.setWindow(&window);
-    hMainWnd = &window;
-    pMj = new CMj(hMainWnd);
-    mj().bLogo = 0;
-    nCurrentScene = 0;
+  OnlineTest() {
+    Start();
     pf::clearRecordedMessageBoxes();
   }
   ~OnlineTest() override {
@@ -58,11 +50,8 @@ class OnlineTest : public ::testing::Test {
     delete pMainForm;
     pMainForm = nullptr;
     NetDeleteClient();
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
   }
 
-  CMj& mj() { return *pMj; }
   // A connection whose socket keeps what is sent.
   WireSocket& Connect() {
     pClientInfo = new ClientInfo();
@@ -108,9 +97,6 @@ class OnlineTest : public ::testing::Test {
     mj().pBtnGuo->bVisible = 0;
   }
 
-  TempProgramDir dir;
-  Backend backend;
-  pf::Window window;
 };
 
 std::vector<uint8_t> Msg(std::initializer_list<uint8_t> head) {

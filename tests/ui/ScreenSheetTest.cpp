@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ScreenFixture.h"
-#include "core/HandPlay.h"
+#include "support/RandomPlay.h"
 
 namespace {
 
@@ -67,13 +67,8 @@ TEST_F(SheetTest, AWholeHandEndsOnTheSheet) {
   pInputNameDlg->Show();
   Type("\r");
   ASSERT_EQ(nCurrentScene, 0);
-  handtest::PolicyRandom rnd(7);
-  ASSERT_TRUE(backend.runUntil(
-      [&] {
-        handtest::PlaySeat0(mj(), rnd);
-        return nCurrentScene == 1;
-      },
-      30 * 60 * 1000));
+  mjtest::PolicyRandom rnd(7);
+  ASSERT_EQ(mjtest::PlayHand(*this, rnd, {}, [] { return nCurrentScene == 1; }, 30 * 60 * 1000), "");
   EXPECT_EQ(mj().nHandState, 2);
   int winners = 0, sum = 0;
   for (int s = 0; s < 4; ++s) {

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "FramePath.h"
-#include "TempDir.h"
 #include "display/DDraw.h"
 #include "display/Picture.h"
 #include "platform/headless/Headless.h"
+#include "support/FramePath.h"
+#include "support/TempDir.h"
 
 namespace uitest {
 

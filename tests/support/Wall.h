@@ -9,7 +9,7 @@
 #include "HandText.h"
 #include "core/Tiles.h"
 
-namespace handtest {
+namespace mjtest {
 
 using Wall = std::array<uint8_t, MJ_WALL_SIZE>;
 
@@ -54,4 +54,4 @@ inline Wall BuildWall(const DealPlan& plan) {
   return out;
 }
 
-}  // namespace handtest
+}  // namespace mjtest

@@ -1,6 +1,6 @@
 #pragma once
-// A game object on the headless backend, its hands dealt from chosen walls and run through the
-// message queue.
+// Whole hands on the headless backend, dealt from chosen walls and played through the message
+// queue.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,40 +8,20 @@
 #include <string>
 #include <utility>
 
-#include "HandFixture.h"
-#include "HandPlay.h"
-#include "TempDir.h"
+#include "HeadlessGame.h"
+#include "Wall.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
-#include "platform/headless/Headless.h"
-#include "shell/WndProc.h"
 #include "ui/BitForm.h"
 #include "ui/Forms.h"
 
-namespace handtest {
+namespace mjtest {
 
-class HandGame {
+// A game object dealt from chosen walls, and the human's actions as the table's buttons and clicks
+// reach them.
+class HandGame : public HeadlessGame {
  public:
-  HandGame() : window("mahjong", WndProc) {
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    backend.setWindow(&window);
-    backend.frames().setKeepPixels(false);
-    backend.frames().setLimit(1);
-    hMainWnd = &window;
-    pMj = new CMj(hMainWnd);
-    mj().bLogo = 0;
-    nCurrentScene = 0;
-  }
-  ~HandGame() {
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
-  }
-  HandGame(const HandGame&) = delete;
-  HandGame& operator=(const HandGame&) = delete;
-
-  CMj& mj() { return *pMj; }
-  CMjPlayer& seat(int s) { return mj().player[s]; }
+  HandGame() { Start(GameStart{.keepPixels = false, .frameLimit = 1}); }
 
   // Rules for the next hand. Computer seats that make no plans take every win they can.
   struct Rules {
@@ -135,35 +115,6 @@ class HandGame {
     p.bClaimSuitOnly = 0;
   }
 
-  // Runs messages until stop() holds after one, checking the invariants after every message.
-  // False when the time ran out first.
-  bool Run(const std::function<bool()>& stop, uint32_t maxMs = 600000) {
-    return backend.runUntil(
-        [&] {
-          Verify();
-          return stop();
-        },
-        maxMs);
-  }
-
-  void Verify() {
-    std::string err = invariants.Check(mj());
-    if (!err.empty() && firstError.empty()) firstError = err + "\n" + Describe(mj());
-  }
-
-  // Is the human being asked something: a claim, a pass, a discard?
-  bool HumanToAct() {
-    CMj& g = mj();
-    if (g.nHandState != 1) return false;
-    if (g.bQuePhase) return true;
-    if (g.pBtnGuo->bVisible) return true;
-    return g.nCurPlayer == 0 && g.bHumanCanPlay;
-  }
-  // Runs until the human is asked something or the hand is over.
-  bool RunToHuman(uint32_t maxMs = 600000) {
-    return Run([&] { return HumanToAct() || mj().nHandState != 1; }, maxMs);
-  }
-
   // The human's actions, as the table's buttons and clicks reach them.
   void ChooseQue(int suit) { mj().OnQueButton(suit); }
   // A released claim button first disables the four, as the table does.
@@ -207,12 +158,6 @@ class HandGame {
   void Discard(const std::string& tile) { Discard(::Tile(tile)); }
 
   bool Offered(CBitButton* b) { return b->bVisible && b->bEnabled; }
-
-  TempProgramDir dir;
-  pf::headless::Backend backend;
-  pf::Window window;
-  Invariants invariants;
-  std::string firstError;
 };
 
-}  // namespace handtest
+}  // namespace mjtest
