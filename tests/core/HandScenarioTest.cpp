@@ -110,21 +110,14 @@ TEST_F(HandScenario, WinOnADiscardGoesOnToTheNextDiscardWhichTheHumanMayWinToo) 
 // Seat 1 holds four 1w and a ready hand around them: it makes the kong, and the replacement 9w
 // completes the hand. The human's version presses 杠 and 胡.
 DealPlan KongPlan(int konger) {
-  DealPlan plan;
-  plan.dealer = 0;
-  if (konger == 0) {
-    plan.hands[0] = "1111w 234w 567w 9w 45t";
-    plan.dealerDraw = "6t";
-    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-    plan.draws = "9w";  // the replacement
-  } else {
+  DealPlan plan = mjtest::HumanDeals("1111w 234w 567w 9w 45t", "6t");
+  plan.draws = "9w";  // the replacement
+  if (konger != 0) {
     plan.hands[0] = "3t 3t 7t 8t 9t 9t 5b 6b 7b 1b 1b 2b 2b";
     plan.dealerDraw = "9b";
     plan.hands[1] = "1111w 234w 567w 9w 45t";
     plan.draws = "6t 9w";  // seat 1's draw, then its replacement
   }
-  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
   return plan;
 }
 
@@ -177,7 +170,7 @@ TEST_F(HandScenario, WinOnTheDiscardAfterAKongReplacementIsGangShangPao) {
   plan.hands[1] = "1111w 234w 567w 9w 45t";
   plan.draws = "6t 5b";  // seat 1's draw makes it ready, the replacement is its void suit
   plan.hands[2] = "8w 8w 2t 2t 3t 3t 7t 7t 8t 8t 2b 7b 8b";
-  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+  plan.hands[3] = mjtest::kQuietHands[3];
   HandGame::Rules rules;
   rules.rain = 0;
   g.Deal(plan, rules);

@@ -55,14 +55,7 @@ class HandGame : public HeadlessGame {
 
   // The human deals with two concealed kongs on hand, declares 条 void and is to act.
   void DealTwoKongsToTheHuman() {
-    DealPlan plan;
-    plan.dealer = 0;
-    plan.hands[0] = "1111w 2222w 33t 789b";
-    plan.dealerDraw = "4b";
-    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-    plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-    plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
-    Deal(plan, Rules{});
+    Deal(HumanDeals("1111w 2222w 33t 789b", "4b"), Rules{});
     ChooseQue(1);
     ASSERT_TRUE(RunToHuman());
   }

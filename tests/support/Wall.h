@@ -23,6 +23,20 @@ struct DealPlan {
   std::string draws;                 // the wall from position 53 on
 };
 
+// Hands for seats 1 to 3 that leave the human's plays alone in the scenarios.
+inline const std::string kQuietHands[4] = {"", "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b",
+                                           "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b",
+                                           "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b"};
+
+// The human deals the hand and the draw; the other seats hold the quiet hands.
+inline DealPlan HumanDeals(const std::string& hand, const std::string& draw) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands = {hand, kQuietHands[1], kQuietHands[2], kQuietHands[3]};
+  plan.dealerDraw = draw;
+  return plan;
+}
+
 inline Wall BuildWall(const DealPlan& plan) {
   int used[3][10] = {};
   auto index = [&](tagMj t) -> int {

@@ -233,8 +233,7 @@ TEST_F(SoundGameTest, PlayWaveTriesThePathThenTheProgramFolder) {
   EXPECT_TRUE(pf::soundPlaying());
 
   // The working folder comes first.
-  TempProgramDir work;  // only for its folder; the game's program folder is set back below
-  pf::setProgramDir(game.dir.path());
+  TempDir work;
   work.write("Wave/select.wav", Wav());
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(work.path());
