@@ -23,7 +23,7 @@ namespace handtest {
 class HandGame {
  public:
   HandGame() : window("mahjong", WndProc) {
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     bShowMessage = 0;
     backend.setWindow(&window);
     backend.frames().setKeepPixels(false);
@@ -31,7 +31,7 @@ class HandGame {
     hMainWnd = &window;
     pMj = new CMj(hMainWnd);
     mj().bLogo = 0;
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
   }
   ~HandGame() {
     if (!window.destroyed()) window.destroy();

@@ -266,7 +266,8 @@ class Invariants {
       total++;
     };
     int from = mj.nDrawIndex + 1 < 0 ? 0 : mj.nDrawIndex + 1;
-    if (mj.GetTimer(104)->IsEnabled()) from--;  // the drawn tile is still flying from the wall
+    if (mj.GetTimer(TIMER_FLIGHT)->IsEnabled())
+      from--;  // the drawn tile is still flying from the wall
     // During the deal the hands are laid out already; their counts grow as the tiles are taken.
     bool dealing = mj.nCurPlayer == -1 && !mj.bQuePhase;
     for (int i = dealing ? 53 : from; i < MJ_WALL_SIZE; i++) add(IndexToMj(mj.bWall[i]), "the wall");

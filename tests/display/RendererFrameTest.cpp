@@ -36,7 +36,7 @@ class RendererFrame : public ::testing::Test {
     for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
       if (!fs::exists(fs::symlink_status(dir.path() / name)))
         fs::create_symlink(fs::path(MJ_PROGRAM_DIR) / name, dir.path() / name);
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     bShowMessage = 0;
     backend.setWindow(&window);
     backend.frames().setLimit(1);
@@ -49,7 +49,7 @@ class RendererFrame : public ::testing::Test {
     ASSERT_TRUE(pMj->IsReady());
     ASSERT_FALSE(AppTerminateAsked()) << "a picture is missing";
     mj().bLogo = 0;
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     mj().bAnimate = 0;
   }
   void TearDown() override {
@@ -162,7 +162,7 @@ TEST_F(RendererFrame, HandInPlayShowsDiscardsOnTheDesk) {
 
 TEST_F(RendererFrame, EndOfHandShowsEveryHand) {
   ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2; }, 11));
-  nCurrentScene = 0;  // the score sheet put aside
+  nCurrentScene = SCENE_TABLE;  // the score sheet put aside
   const auto px = Frame("end");
   // The human's hand lies flat on the meld row; the right-hand seat's tiles are faces, not backs.
   EXPECT_EQ(draw().bShowHands, 1);
@@ -195,7 +195,7 @@ TEST_F(RendererFrame, SavedDeskComesBackAndIsDrawn) {
   ASSERT_TRUE(mj().LoadGame("P:\\Save\\1.cmj"));
   EXPECT_EQ(std::memcmp(used, draw().bDeskUsed, sizeof(used)), 0);
   EXPECT_EQ(std::memcmp(tiles, draw().wDeskTile, sizeof(tiles)), 0);
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   Frame("loaded");
   for (int c = 0; c < 14; ++c)
     for (int r = 0; r < 6; ++r) EXPECT_EQ(draw().bDeskDrawn[c][r], draw().bDeskUsed[c][r]) << c << "," << r;
@@ -355,7 +355,7 @@ namespace {
 // which lies at the row's last point.
 TEST_F(RendererFrame, HumansWinningHandLiesFlat) {
   ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2 && mj().player[0].bHu; }, 5, 60));
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   const auto px = Frame("human-won");
   const MjPoint last = draw().ptMeldHuman[13];
   int tile = 0;

@@ -18,7 +18,7 @@ class Setup : public ::testing::Test {
  protected:
   void Start(const pf::DDPIXELFORMAT& desktop, bool fullScreen = false) {
     pf::setDesktopFormat(desktop);
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     bShowMessage = 0;
     backend.setWindow(&window);
     backend.frames().setKeepPixels(true);
@@ -27,7 +27,7 @@ class Setup : public ::testing::Test {
     pMj = new CMj(hMainWnd);
     if (ready()) {
       mj().bLogo = 0;
-      nCurrentScene = 0;  // the table, where F2 switches
+      nCurrentScene = SCENE_TABLE;  // the table, where F2 switches
     }
   }
   void TearDown() override {

@@ -28,7 +28,7 @@ class ScreenTest : public ::testing::Test {
     for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
       if (!fs::exists(fs::symlink_status(dir.path() / name))) fs::create_symlink(fs::path(MJ_GAME_DIR) / name, dir.path() / name);
     Prepare();
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     bShowMessage = 0;
     bAboutShown = 0;
     backend.setWindow(&window);

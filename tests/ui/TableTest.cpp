@@ -20,7 +20,7 @@ using pf::headless::Backend;
 class TableTest : public ::testing::Test {
  protected:
   TableTest() : window("mahjong", WndProc) {
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     bShowMessage = 0;
     backend.setWindow(&window);
     backend.frames().setKeepPixels(true);
@@ -28,7 +28,7 @@ class TableTest : public ::testing::Test {
     hMainWnd = &window;
     pMj = new CMj(hMainWnd);
     mj().bLogo = 0;
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     pf::clearRecordedUrls();
   }
   ~TableTest() override {
@@ -142,7 +142,7 @@ TEST_F(TableTest, AnOpenMessageTakesEveryMouseEvent) {
   EXPECT_EQ(bShowMessage, 1);
   click(ox, oy);
   EXPECT_EQ(bShowMessage, 0);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   click(mx, my);
   EXPECT_EQ(button(BTN_SETTINGS).bVisible, 1) << "the table answers again";
 }
