@@ -305,6 +305,7 @@ HRESULT DDSurface::Lock(const RECT* rect, DDSURFACEDESC* desc, uint32_t) {
     y = rect->top;
   }
   locked_ = true;
+  if (primary_) showAll_ = true;
   desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_CAPS;
   desc->dwWidth = width_;
   desc->dwHeight = height_;
@@ -410,31 +411,43 @@ HRESULT DDSurface::Restore() {
   return DD_OK;
 }
 
-void DDSurface::showPrimary() {
+void DDSurface::showPrimary(int x, int y, int w, int h) {
+  // What was written outside the blits (a lock) is not known: the whole screen is shown then.
+  if (showAll_) {
+    showAll_ = false;
+    x = y = 0;
+    w = kScreenWidth;
+    h = kScreenHeight;
+  }
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min({x + w, kScreenWidth, width_}), y1 = std::min({y + h, kScreenHeight, height_});
+  if (x0 >= x1 || y0 >= y1) return;
+  const FrameChange changed{x0, y0, x1 - x0, y1 - y0};
   if (bytesPerPixel() == 2 && is565()) {
-    present(px16_.pixels.data(), px16_.pitch);
+    present(px16_.pixels.data(), px16_.pitch, changed);
     return;
   }
-  // What the desktop shows, handed on as the game's 565.
-  static std::vector<uint16_t> frame;
-  frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  // What the desktop shows, handed on as the game's 565; only the blitted part is converted.
+  if (shown565_.empty()) shown565_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   Kind k = kindOf(format_);
   int bpp = bytesPerPixel();
-  for (int y = 0; y < kScreenHeight && y < height_; ++y) {
-    const uint8_t* row = rowBytes(y);
+  for (int yy = y0; yy < y1; ++yy) {
+    const uint8_t* row = rowBytes(yy) + static_cast<size_t>(x0) * bpp;
+    uint16_t* out = shown565_.data() + static_cast<size_t>(yy) * kScreenWidth;
     if (k == Kind::P32) {
-      uint16_t* out = frame.data() + static_cast<size_t>(y) * kScreenWidth;
-      for (int x = 0; x < kScreenWidth && x < width_; ++x, row += 4) out[x] = rgbTo565(row[2], row[1], row[0]);
+      for (int xx = x0; xx < x1; ++xx, row += 4) out[xx] = rgbTo565(row[2], row[1], row[0]);
       continue;
     }
-    for (int x = 0; x < kScreenWidth && x < width_; ++x) {
+    for (int xx = x0; xx < x1; ++xx, row += bpp) {
       uint8_t r, g, b;
-      unpackRgb(k, readRaw(row + x * bpp, bpp), r, g, b);
-      frame[static_cast<size_t>(y) * kScreenWidth + x] = rgbTo565(r, g, b);
+      unpackRgb(k, readRaw(row, bpp), r, g, b);
+      out[xx] = rgbTo565(r, g, b);
     }
   }
-  present(frame.data(), kScreenWidth);
+  present(shown565_.data(), kScreenWidth, changed);
 }
+
+void DDSurface::showPrimary() { showPrimary(0, 0, kScreenWidth, kScreenHeight); }
 
 HRESULT DDSurface::BltFast(int x, int y, DDSurface* src, const RECT* srcRect, uint32_t flags) {
   if (!src) return DDERR_INVALIDPARAMS;
@@ -483,7 +496,7 @@ HRESULT DDSurface::BltFast(int x, int y, DDSurface* src, const RECT* srcRect, ui
       }
     }
   }
-  if (primary_) showPrimary();
+  if (primary_) showPrimary(x, y, w, h);
   return DD_OK;
 }
 
@@ -515,7 +528,7 @@ HRESULT DDSurface::Blt(const RECT* dstRect, DDSurface* src, const RECT* srcRect,
       uint8_t* row = rowBytes(y);
       for (int x = x0; x < x1; ++x) writeRaw(row + x * bpp, bpp, v);
     }
-    if (primary_) showPrimary();
+    if (primary_) showPrimary(x0, y0, x1 - x0, y1 - y0);
     return DD_OK;
   }
 
@@ -535,7 +548,10 @@ HRESULT DDSurface::Blt(const RECT* dstRect, DDSurface* src, const RECT* srcRect,
     primary_ = false;  // show once, below
     HRESULT r = BltFast(dr.left, dr.top, src, &sr, keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY);
     primary_ = prim;
-    if (primary_ && r == DD_OK) showPrimary();
+    if (primary_ && r == DD_OK) {
+      const int l = std::clamp<int>(dr.left, 0, width_), t = std::clamp<int>(dr.top, 0, height_);
+      showPrimary(l, t, std::clamp<int>(dr.right, 0, width_) - l, std::clamp<int>(dr.bottom, 0, height_) - t);
+    }
     return r;
   }
 
@@ -561,7 +577,7 @@ HRESULT DDSurface::Blt(const RECT* dstRect, DDSurface* src, const RECT* srcRect,
       writeRaw(drow + x * bpp, bpp, v);
     }
   }
-  if (primary_) showPrimary();
+  if (primary_) showPrimary(x0, y0, x1 - x0, y1 - y0);
   return DD_OK;
 }
 

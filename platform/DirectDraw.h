@@ -154,6 +154,8 @@ class DDSurface {
   ~DDSurface() = default;
   void kill();  // the display object went first
   HRESULT usable() const;
+  // Shows the primary's rectangle that a blit wrote (clipped to the screen), or all of it.
+  void showPrimary(int x, int y, int w, int h);
   void showPrimary();
 
   DirectDraw* owner_;
@@ -172,6 +174,8 @@ class DDSurface {
   int bytesPitch_ = 0;
   std::unique_ptr<Dc> dc_;
   DDClipper* clipper_ = nullptr;
+  bool showAll_ = true;                // primary: its first show, and any after a lock, is whole
+  std::vector<uint16_t> shown565_;     // primary of another format: the frame as last shown
 };
 
 // Binds blits to the primary to a window: the destination is given in screen coordinates and the

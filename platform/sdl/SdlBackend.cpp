@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -187,7 +191,10 @@ void SdlBackend::pump(MessageQueue& q) {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
   }
-  if (signals.invalidate || signals.focusGained) q.invalidate(hwnd);
+  if (signals.invalidate || signals.focusGained) {
+    exposed_ = true;  // the next present shows the whole frame again, changed or not
+    q.invalidate(hwnd);
+  }
   if (signals.close) q.post(hwnd, WM_CLOSE);
 }
 
@@ -199,18 +206,31 @@ void SdlBackend::wait(MessageQueue&, uint32_t timeoutMs) {
 
 bool SdlBackend::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
 
-void SdlBackend::present(const uint16_t* pixels, int pitch) {
-  if (!renderer_ || !texture_ || !pixels) return;
-  SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 2);
+void SdlBackend::present(const uint16_t* pixels, int pitch, const FrameChange& changed) {
+  if (!renderer_ || !texture_) return;
+  // An unchanged frame costs nothing unless the window lost what it showed.
+  if (changed.empty() && !exposed_) return;
+  exposed_ = false;
+  if (!changed.empty()) {
+    if (!pixels) return;
+    SDL_Rect r{changed.x, changed.y, changed.w, changed.h};
+    SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(changed.y) * pitch + changed.x, pitch * 2);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   int ow = kScreenWidth, oh = kScreenHeight;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   FrameRect f = fitFrame(ow, oh);
   SDL_Rect dst{f.x, f.y, f.w, f.h};
+  // Unscaled, nearest gives the very pixels that filtering would, for much less work.
+  const bool unscaled = dst.w == kScreenWidth && dst.h == kScreenHeight;
+  if (unscaled != unscaled_) {
+    unscaled_ = unscaled;
+    SDL_SetTextureScaleMode(texture_, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
-  ++frames_;
+  if (frames_++ == 0) noteFirstFrame();
   if (!vsync_ && frameFloorMs_) {
     // Without vsync a flight of thirty frames would be over before it is seen.
     const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -224,6 +244,23 @@ void SdlBackend::present(const uint16_t* pixels, int pitch) {
   }
   // Keep the window manager answered during long animations; events only queue up.
   SDL_PumpEvents();
+}
+
+// For measuring start-up from outside: with MJ_FIRST_FRAME_LOG set, the wall clock and the
+// process's CPU time at the first frame shown are written to that file. Nothing else reads it.
+void SdlBackend::noteFirstFrame() {
+  const char* path = std::getenv("MJ_FIRST_FRAME_LOG");
+  if (!path || !*path) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  if (std::FILE* f = std::fopen(path, "w")) {
+    const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                       static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    std::fprintf(f, "%lld.%09ld %.6f\n", static_cast<long long>(now.tv_sec), now.tv_nsec, cpu);
+    std::fclose(f);
+  }
 }
 
 namespace {

@@ -57,8 +57,9 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   bool minimized() const;
 
   // Presenter: the frame reaches the window at once, paced by vsync (or by a 60 Hz floor when
-  // the renderer cannot wait for vsync). Nothing is dispatched.
-  void present(const uint16_t* pixels, int pitch) override;
+  // the renderer cannot wait for vsync). Only the changed rectangle is uploaded; an unchanged
+  // frame is not presented at all unless the window was exposed. Nothing is dispatched.
+  void present(const uint16_t* pixels, int pitch, const FrameChange& changed) override;
 
   // WindowHost
   void windowChanged(Window& w) override;
@@ -75,6 +76,7 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
  private:
   void applyWindowedPlacement();
   void closeWindow();
+  void noteFirstFrame();
 
   Window* game_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -85,6 +87,8 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   bool fullScreen_ = false;
   bool vsync_ = false;
   bool focused_ = true;
+  bool exposed_ = false;
+  bool unscaled_ = false;  // the texture is sampled nearest while shown at its own size
   uint32_t frameFloorMs_ = 16;
   uint64_t lastPresent_ = 0;  // performance counter
   uint64_t frames_ = 0;

@@ -81,7 +81,7 @@ TEST_F(SdlBackendTest, PresentShowsTheFrameAtOnceAndDispatchesNothing) {
   EXPECT_EQ(SDL_GetWindowTitle(backend.sdlWindow()), std::string("\xE5\xA5\x8E")) << "the title reaches SDL as UTF-8";
   pf::postMessage(window.get(), pf::WM_USER);
   std::vector<uint16_t> frame = testFrame();
-  for (int i = 0; i < 3; ++i) backend.present(frame.data(), 800);
+  for (int i = 0; i < 3; ++i) backend.present(frame.data(), 800, pf::FrameChange{});
   EXPECT_EQ(backend.framesPresented(), 3u);
   EXPECT_TRUE(g_dispatched.empty()) << "a present never reaches the window procedure";
 
@@ -106,7 +106,7 @@ TEST_F(SdlBackendTest, FullScreenLetterboxesTheFrameAndMapsTheMouseBack) {
   ASSERT_TRUE(ww != 800 || wh != 600) << "the dummy desktop should differ from 800x600";
 
   std::vector<uint16_t> frame = testFrame();
-  backend.present(frame.data(), 800);
+  backend.present(frame.data(), 800, pf::FrameChange{});
   int w, h;
   std::vector<uint32_t> px = readBack(w, h);
   ASSERT_EQ(w, ww);
