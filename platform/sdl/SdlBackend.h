@@ -77,6 +77,8 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   void applyWindowedPlacement();
   void closeWindow();
   void noteFirstFrame();
+  bool backBufferHoldsLast();
+  void noteChange(const uint16_t* pixels, int pitch, const FrameChange& c);
 
   Window* game_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -89,6 +91,14 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   bool focused_ = true;
   bool exposed_ = false;
   bool unscaled_ = false;  // the texture is sampled nearest while shown at its own size
+  // Partial redraws: what the texture holds, the place the frame went last, and one pixel of the
+  // last change to check that the window's buffer kept the frame.
+  std::vector<uint16_t> shown_;
+  FrameRect lastDst_{-1, -1, 0, 0};
+  bool probeValid_ = false;
+  bool partialOff_ = false;
+  int probeX_ = 0, probeY_ = 0;
+  uint16_t probeValue_ = 0;
   uint32_t frameFloorMs_ = 16;
   uint64_t lastPresent_ = 0;  // performance counter
   uint64_t frames_ = 0;
