@@ -177,6 +177,10 @@ HRESULT DirectDraw::GetDisplayMode(DDSURFACEDESC* out) const {
 }
 
 HRESULT DirectDraw::CreateSurface(const DDSURFACEDESC* desc, DDSurface** out, void*) {
+  return createSurface(desc, out, false);
+}
+
+HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, DDSurface** out, bool deferred) {
   if (!desc || !out) return DDERR_INVALIDPARAMS;
   *out = nullptr;
   if (g_faults.failSurfaceAfter == 0) {
@@ -200,10 +204,22 @@ HRESULT DirectDraw::CreateSurface(const DDSURFACEDESC* desc, DDSurface** out, vo
     if (!knownFormat(desc->ddpfPixelFormat)) return DDERR_UNSUPPORTED;
     f = desc->ddpfPixelFormat;
   }
-  auto* s = new DDSurface(this, desc->dwWidth, desc->dwHeight, f, false);
+  auto* s = new DDSurface(this, desc->dwWidth, desc->dwHeight, f, false, deferred);
   surfaces_.push_back(s);
   *out = s;
   return DD_OK;
+}
+
+HRESULT DirectDraw::CreateSurfaceDeferred(const DDSURFACEDESC* desc, DDSurface** out,
+                                          std::function<void(DDSurface&)> fill) {
+  HRESULT r = createSurface(desc, out, true);
+  if (r != DD_OK || !*out) return r;
+  if ((*out)->havePixels_) {
+    if (fill) fill(**out);  // the primary is never deferred
+  } else {
+    (*out)->filler_ = std::move(fill);
+  }
+  return r;
 }
 
 HRESULT DirectDraw::CreateClipper(uint32_t, DDClipper** out, void*) {
@@ -240,8 +256,14 @@ uint32_t DDClipper::Release() {
 
 // ---- surfaces ----
 
-DDSurface::DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bool primary)
+DDSurface::DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bool primary, bool deferred)
     : owner_(owner), width_(w), height_(h), format_(f), primary_(primary) {
+  if (!deferred) allocatePixels();
+}
+
+void DDSurface::allocatePixels() {
+  havePixels_ = true;
+  int w = width_, h = height_;
   int bpp = bytesPerPixel();
   if (bpp == 2) {
     // Rows start on 4-byte boundaries, as the display driver would lay them out.
@@ -253,10 +275,16 @@ DDSurface::DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bo
     bytesPitch_ = (w * bpp + 3) & ~3;
     bytes_.assign(static_cast<size_t>(bytesPitch_) * static_cast<size_t>(h), 0);
   }
+  if (filler_) {
+    auto fill = std::move(filler_);
+    filler_ = nullptr;
+    fill(*this);
+  }
 }
 
 void DDSurface::kill() {
   alive_ = false;
+  filler_ = nullptr;
   owner_ = nullptr;
   px16_ = Surface();
   bytes_.clear();
@@ -283,11 +311,13 @@ HRESULT DDSurface::usable() const {
 int DDSurface::pitchBytes() const { return bytesPerPixel() == 2 ? px16_.pitch * 2 : bytesPitch_; }
 
 uint8_t* DDSurface::rowBytes(int y) {
+  ensurePixels();
   if (bytesPerPixel() == 2) return reinterpret_cast<uint8_t*>(px16_.row(y));
   return bytes_.data() + static_cast<size_t>(y) * bytesPitch_;
 }
 
 const uint8_t* DDSurface::rowBytes(int y) const {
+  const_cast<DDSurface*>(this)->ensurePixels();
   if (bytesPerPixel() == 2) return reinterpret_cast<const uint8_t*>(px16_.row(y));
   return bytes_.data() + static_cast<size_t>(y) * bytesPitch_;
 }
@@ -304,6 +334,7 @@ HRESULT DDSurface::Lock(const RECT* rect, DDSURFACEDESC* desc, uint32_t) {
     x = rect->left;
     y = rect->top;
   }
+  ensurePixels();
   locked_ = true;
   if (primary_) showAll_ = true;
   desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_CAPS;
@@ -349,6 +380,7 @@ HRESULT DDSurface::GetDC(Dc** dc) {
   if (HRESULT r = usable(); r != DD_OK) return r;
   if (bytesPerPixel() != 2 || !is565()) return DDERR_CANTCREATEDC;
   if (locked_ || dcOut_) return DDERR_SURFACEBUSY;
+  ensurePixels();
   dc_ = std::make_unique<Dc>(px16_);  // a fresh context every time
   dcOut_ = true;
   *dc = dc_.get();

@@ -129,6 +129,7 @@ TEST_F(Pictures, DamagedPicturesAreRefusedWithoutACrash) {
       LoadJpegSurface(path, &lp, &rc, false);
     else
       LoadBmpSurface(path, &lp, &rc, false);
+    if (lp) lp->ensurePixels();  // a picture whose header reads well is decoded on first use
     EXPECT_TRUE(AppTerminateAsked()) << name;
     if (lp) {  // a cut JPEG may still decode as a shorter picture; it must stay inside its surface
       EXPECT_EQ(lp->width(), rc.right) << name;
