@@ -73,7 +73,7 @@ static bool BuildFullScreen(CMjDraw& d, pf::HWND hwnd, const char** failLine, bo
     return false;
   }
   clearSurface(lpDDSPla);
-  if (lpDD->CreateSurface(&fd, &d.lpDDSWave) != DD_OK) {
+  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK) {  // memory only once a ripple runs
     *failLine = "CreateSurface failed ??.\n";
     return false;
   }
@@ -124,7 +124,7 @@ static bool BuildWindowed(CMjDraw& d, const char** failLine) {
     *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSPla, NULL) != DD_OK\n";
     return false;
   }
-  if (lpDD->CreateSurface(&fd, &d.lpDDSWave) != DD_OK) {
+  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK) {  // memory only once a ripple runs
     *failLine = "CreateSurface failed ??.\n";
     return false;
   }

@@ -73,6 +73,18 @@ uint16_t pack16(const pf::DDPIXELFORMAT& f, uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
+// One row of 24-bit RGB into a locked 16-bit surface, narrowed into its layout.
+void storeRgbRow(const DDSURFACEDESC& d, int y, const uint8_t* p, int width) {
+  if (d.ddpfPixelFormat.dwRGBBitCount != 16 || y < 0 || y >= d.dwHeight) return;
+  const int w = std::min(d.dwWidth, width);
+  auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
+  if (d.ddpfPixelFormat.dwRBitMask == 0xF800) {
+    for (int x = 0; x < w; ++x, p += 3) row[x] = pf::rgbTo565(p[0], p[1], p[2]);
+  } else {
+    for (int x = 0; x < w; ++x, p += 3) row[x] = pack16(d.ddpfPixelFormat, p[0], p[1], p[2]);
+  }
+}
+
 // The file a picture path names: the working folder's, else the program folder's; empty when
 // neither exists (the resource library may still have it).
 std::string pictureFile(const std::string& path) {
@@ -156,8 +168,17 @@ bool deferPicture(const std::string& path, const std::string& file, int w, int h
     pf::Bitmap bmp;
     bool ok;
     if (jpeg) {
+      // Straight into the surface, a row at a time.
       pf::JpegPicture jpg;
-      ok = jpg.loadFromFile(file) && jpg.decodeTo(bmp);
+      DDSURFACEDESC d;
+      ok = jpg.loadFromFile(file) && s.Lock(nullptr, &d, pf::DDLOCK_WAIT) == DD_OK;
+      if (ok) {
+        int width = 0;
+        ok = jpg.decodeRows([&](int w, int) { return width = w, true; },
+                            [&](int y, const uint8_t* rgb) { storeRgbRow(d, y, rgb, width); });
+        s.Unlock();
+      }
+      if (ok) return;
     } else {
       ok = bmp.loadFromFile(file);
       if (!ok) Log.Write("%s", path.c_str());
@@ -194,23 +215,12 @@ HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var) {
   return lpDD->CreateSurface(&d, var);
 }
 
+
 HRESULT CopyRgbToSurface(LPDIRECTDRAWSURFACE s, const pf::Bitmap& bmp) {
   DDSURFACEDESC d;
   HRESULT r = s->Lock(nullptr, &d, pf::DDLOCK_WAIT);
   if (r != DD_OK) return r;
-  if (d.ddpfPixelFormat.dwRGBBitCount == 16) {
-    int w = std::min(d.dwWidth, bmp.width()), h = std::min(d.dwHeight, bmp.height());
-    bool is565 = d.ddpfPixelFormat.dwRBitMask == 0xF800;
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
-      const uint8_t* p = bmp.pixel(0, y);
-      if (is565) {
-        for (int x = 0; x < w; ++x, p += 3) row[x] = pf::rgbTo565(p[0], p[1], p[2]);
-      } else {
-        for (int x = 0; x < w; ++x, p += 3) row[x] = pack16(d.ddpfPixelFormat, p[0], p[1], p[2]);
-      }
-    }
-  }
+  for (int y = 0; y < std::min(d.dwHeight, bmp.height()); ++y) storeRgbRow(d, y, bmp.pixel(0, y), bmp.width());
   s->Unlock();
   return DD_OK;
 }
