@@ -155,8 +155,9 @@ double idleShare(pid_t pid, int seconds) {
   return (processCpu(pid) - c0) / (now() - t0);
 }
 
-// One run of a program in a fresh program folder (the game's SET.ini asks for a window).
-Figures runOnce(const Session& s, bool game) {
+// One run of a program in a fresh program folder (the game's SET.ini asks for a window); with
+// startOnly it is closed once its first frame is shown.
+Figures runOnce(const Session& s, bool game, bool startOnly = false) {
   Figures f;
   char tmpl[] = "/tmp/mj-process-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return f;
@@ -189,6 +190,14 @@ Figures runOnce(const Session& s, bool game) {
     in >> wall >> cpu;
     f.firstWall = wall - start;
     f.firstCpu = cpu;
+    if (startOnly) {
+      Window w = 0;
+      for (double end = now() + 5; now() < end && !w; sleepFor(0.02)) w = windowOf(s.x, pid);
+      if (w) askToClose(s.x, w);
+      f.ok = w != 0;
+    }
+  }
+  if (shown && !startOnly) {
     // The logo fades in for about two seconds; then the menu's animation runs for ever.
     sleepFor(3.0);
     f.menuIdle = idleShare(pid, s.seconds);
@@ -245,11 +254,17 @@ void BM_GameAgainstPlainWindow(benchmark::State& state) {
     return;
   }
   const int runs = std::max(1, envInt("MJ_BENCH_RUNS", 3));
-  std::vector<Figures> games, plains;
+  // Start-up alone is quick to measure and noisy on a shared machine: more runs of it.
+  const int startRuns = std::max(runs, envInt("MJ_BENCH_START_RUNS", 15));
+  std::vector<Figures> games, plains, gameStarts, plainStarts;
   for (auto _ : state) {
     for (int i = 0; i < runs; ++i) {
       games.push_back(runOnce(s, true));
       plains.push_back(runOnce(s, false));
+    }
+    for (int i = 0; i < startRuns; ++i) {
+      gameStarts.push_back(runOnce(s, true, true));
+      plainStarts.push_back(runOnce(s, false, true));
     }
   }
   XCloseDisplay(s.x);
@@ -263,8 +278,8 @@ void BM_GameAgainstPlainWindow(benchmark::State& state) {
   };
   const double gMenu = figure(games, &Figures::menuIdle), pMenu = figure(plains, &Figures::menuIdle);
   const double gTable = figure(games, &Figures::tableIdle), pTable = figure(plains, &Figures::tableIdle);
-  const double gWall = figure(games, &Figures::firstWall), pWall = figure(plains, &Figures::firstWall);
-  const double gCpu = figure(games, &Figures::firstCpu), pCpu = figure(plains, &Figures::firstCpu);
+  const double gWall = figure(gameStarts, &Figures::firstWall), pWall = figure(plainStarts, &Figures::firstWall);
+  const double gCpu = figure(gameStarts, &Figures::firstCpu), pCpu = figure(plainStarts, &Figures::firstCpu);
   const double gRss = figure(games, &Figures::peakMb), pRss = figure(plains, &Figures::peakMb);
   state.counters["menu_idle_pct"] = 100 * gMenu;
   state.counters["table_idle_pct"] = 100 * gTable;
@@ -276,7 +291,8 @@ void BM_GameAgainstPlainWindow(benchmark::State& state) {
   std::ostringstream out;
   out.setf(std::ios::fixed);
   out.precision(2);
-  out << "\nmedians of " << runs << " alternating runs each (game / plain window / ratio):\n";
+  out << "\nmedians of " << runs << " alternating runs each, " << startRuns
+      << " more for start-up (game / plain window / ratio):\n";
   auto row = [&](const char* what, double g, double p, const char* unit, double scale) {
     out << "  " << what << ": " << g * scale << unit << " / " << p * scale << unit;
     if (p > 0) out << " / " << g / p << "x";
@@ -291,6 +307,8 @@ void BM_GameAgainstPlainWindow(benchmark::State& state) {
   int failed = 0;
   for (const Figures& f : games) failed += !f.ok;
   for (const Figures& f : plains) failed += !f.ok;
+  for (const Figures& f : gameStarts) failed += !f.ok;
+  for (const Figures& f : plainStarts) failed += !f.ok;
   if (failed) out << "  " << failed << " run(s) failed and are left out\n";
   std::fputs(out.str().c_str(), stdout);
 }
