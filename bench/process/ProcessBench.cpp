@@ -6,10 +6,13 @@
 // a window manager would close it.
 //
 // The X server: MJ_BENCH_XVFB=":N" starts Xvfb on that display for the run; otherwise DISPLAY.
-// MJ_BENCH_RUNS (3) runs of each program, MJ_BENCH_SECONDS (8) seconds per idle measurement.
+// MJ_BENCH_RUNS (3) runs of each program, MJ_BENCH_SECONDS (8) seconds per idle measurement,
+// MJ_BENCH_START_RUNS (15) runs of each for start-up alone. The sound device is the environment's
+// (SDL_AUDIODRIVER=dummy gives the game a mixer to keep running).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -60,9 +63,15 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   a.push_back(nullptr);
   for (const std::string& s : env) en.push_back(const_cast<char*>(s.c_str()));
   en.push_back(nullptr);
+  // The programs' own messages (no sound device, and so on) stay out of the bench's output.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, a[0], nullptr, nullptr, a.data(), en.data()) != 0) return -1;
-  return pid;
+  const int r = posix_spawnp(&pid, a[0], &quiet, nullptr, a.data(), en.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  return r == 0 ? pid : -1;
 }
 
 bool waitExit(pid_t pid, double seconds) {
@@ -179,7 +188,7 @@ Figures runOnce(const Session& s, bool game, bool startOnly = false) {
   const fs::path log = dir / "first-frame.txt";
   const double start = now();
   pid_t pid = spawn({exe.string()}, {"DISPLAY=" + s.display, "XDG_RUNTIME_DIR=" + (dir / "xdg").string(),
-                                     "MJ_FIRST_FRAME_LOG=" + log.string(), "SDL_AUDIODRIVER=dummy"});
+                                     "MJ_FIRST_FRAME_LOG=" + log.string()});
   if (pid <= 0) return f;
   bool shown = false;
   for (double end = start + 20; now() < end && !shown; sleepFor(0.002)) shown = fs::exists(log) && fs::file_size(log, ec) > 0;
