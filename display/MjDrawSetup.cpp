@@ -171,25 +171,29 @@ RECT CMjDraw::ChangedPart() {
   constexpr int W = pf::kScreenWidth, H = pf::kScreenHeight;
   const pf::Surface* now = lpDDSPla ? lpDDSPla->pixels16() : nullptr;
   const bool comparable = now && now->width == W && now->height == H;
-  if (bShowAll || !comparable || shownFrame.size() != static_cast<size_t>(W) * H) {
+  // A screen in the frame's own format holds what was shown: it is compared with directly, and
+  // the blit brings it up to date. Other screens are followed by a copy of the frame.
+  const pf::Surface* screen = lpDDSPrimary && lpDDSPrimary->is565() ? lpDDSPrimary->pixels16() : nullptr;
+  const bool onScreen = screen && screen->width == W && screen->height == H;
+  if (bShowAll || !comparable || (!onScreen && shownFrame.size() != static_cast<size_t>(W) * H)) {
     bShowAll = 0;
-    if (comparable) {
+    if (comparable && !onScreen) {
       shownFrame.resize(static_cast<size_t>(W) * H);
       for (int y = 0; y < H; ++y) std::memcpy(&shownFrame[static_cast<size_t>(y) * W], now->row(y), W * 2);
     } else {
-      shownFrame.clear();
+      std::vector<uint16_t>().swap(shownFrame);
     }
     return RECT{0, 0, W, H};
   }
   int top = H, bottom = 0, left = W, right = 0;
   for (int y = 0; y < H; ++y) {
     const uint16_t* a = now->row(y);
-    uint16_t* b = &shownFrame[static_cast<size_t>(y) * W];
+    const uint16_t* b = onScreen ? screen->row(y) : &shownFrame[static_cast<size_t>(y) * W];
     if (std::memcmp(a, b, W * 2) == 0) continue;
     int l = 0, r = W;
     while (l < W && a[l] == b[l]) ++l;
     while (r > l && a[r - 1] == b[r - 1]) --r;
-    std::memcpy(b + l, a + l, static_cast<size_t>(r - l) * 2);
+    if (!onScreen) std::memcpy(&shownFrame[static_cast<size_t>(y) * W + l], a + l, static_cast<size_t>(r - l) * 2);
     top = std::min(top, y);
     bottom = y + 1;
     left = std::min(left, l);
