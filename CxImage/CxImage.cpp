@@ -5,11 +5,13 @@
 #include <cstring>
 
 namespace {
-uint64_t g_pixelBudget = 0;
+uint64_t g_pixelBudget = CxImage::kDefaultPixelBudget;
+thread_local CxImage::Refusal t_lastRefusal;
 }
 
 void CxImage::SetPixelBudget(uint64_t pixels) { g_pixelBudget = pixels; }
 uint64_t CxImage::GetPixelBudget() { return g_pixelBudget; }
+const CxImage::Refusal& CxImage::LastRefusal() { return t_lastRefusal; }
 
 CxImage::CxImage(uint32_t imagetype) { Startup(imagetype); }
 
@@ -69,8 +71,12 @@ void* CxImage::Create(uint32_t dwWidth, uint32_t dwHeight, uint32_t wBpp, uint32
   const unsigned __int128 bits = static_cast<unsigned __int128>(w * h) * wBpp;
   const uint64_t effWidth = ((wBpp * w + 31) / 32) * 4;
   if (bits / 256 > CXIMAGE_MAX_MEMORY || w > INT32_MAX || h > INT32_MAX ||
-      effWidth * h > UINT32_MAX - 2048 || (g_pixelBudget && w * h > g_pixelBudget))
+      effWidth * h > UINT32_MAX - 2048)
     return fail("CXIMAGE_MAX_MEMORY exceeded");
+  if (g_pixelBudget && w * h > g_pixelBudget) {
+    t_lastRefusal = Refusal{t_lastRefusal.count + 1, dwWidth, dwHeight};
+    return fail("CxImage::Create : picture larger than the pixel budget");
+  }
 
   switch (wBpp) {
     case 1: head.biClrUsed = 2; break;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CxImage/CxFile.h"
+#include "platform/Bitmap.h"
 #include "platform/Dc.h"
 #include "platform/WinTypes.h"
 
@@ -218,10 +219,18 @@ class CxImage {
   bool RotateRight(CxImage* iDst = nullptr);
   bool Negative();
 
-  // Create refuses pictures of more pixels than this (0, the default: the memory limit alone).
-  // Fuzzing and other untrusted input set it.
+  // Create refuses pictures of more pixels than the budget (0: the memory limit alone). The
+  // default holds any picture the game has, as the display's own picture loaders do; a few bytes
+  // of a damaged or hostile file cannot claim gigabytes.
+  static constexpr uint64_t kDefaultPixelBudget = pf::Bitmap::kMaxPixels;
   static void SetPixelBudget(uint64_t pixels);
   static uint64_t GetPixelBudget();
+  // The budget's refusals on this thread: how many so far, and the size of the last one.
+  struct Refusal {
+    uint64_t count = 0;
+    uint32_t width = 0, height = 0;
+  };
+  static const Refusal& LastRefusal();
 
  protected:
   void Startup(uint32_t imagetype);

@@ -54,7 +54,7 @@ bool CxImageBMP::Decode(CxFile* hFile) {
   if (!hFile) return false;
   auto fail = [this](const char* text) {
     SetLastError(text);
-    return info.nEscape == -1;
+    return false;
   };
   const int32_t off = hFile->Tell();
   uint8_t fh[14];
@@ -81,10 +81,12 @@ bool CxImageBMP::Decode(CxFile* hFile) {
   }
   if (bmpHeader.biClrUsed == 0 && bits <= 8) bmpHeader.biClrUsed = 1u << bits;
 
+  // Only a header that passed every check above gives its dimensions: anything else is not a BMP.
   if (info.nEscape == -1) {
     head.biWidth = bmpHeader.biWidth;
     head.biHeight = bmpHeader.biHeight;
-    return fail("output dimensions returned");
+    SetLastError("output dimensions returned");
+    return true;
   }
 
   // Uncompressed pixels must be in the file before a picture of their size is made.

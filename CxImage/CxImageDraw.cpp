@@ -329,6 +329,13 @@ bool CxImage::Draw(pf::Dc* hdc, int32_t x, int32_t y, int32_t cx, int32_t cy,
               continue;
           }
           if (a == 0) continue;
+          // Over the colour key of a keyed surface there is nothing to blend with: mixing with
+          // the key would leave pixels a step off it, which keyed copies then show. The pixel
+          // becomes the picture's where it is mostly opaque and stays transparent elsewhere.
+          if (a < 255 && hdc->transparentAt(left + c, top + h - 1 - r)) {
+            if (a < 128) continue;
+            a = 255;
+          }
           if (smooth)
             color = GetPixelColorInterpolated(colsExact[c] - 0.5f, syExact - 0.5f, IM_BILINEAR,
                                               OM_REPEAT, nullptr);

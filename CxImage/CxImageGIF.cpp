@@ -42,6 +42,12 @@ constexpr int16_t kMaxCodes = 4095;
 constexpr int32_t kMaxFrames = 1024;  // more is taken as hostile
 const uint16_t code_mask[13] = {0,     0x0001, 0x0003, 0x0007, 0x000F, 0x001F, 0x003F,
                                 0x007F, 0x00FF, 0x01FF, 0x03FF, 0x07FF, 0x0FFF};
+// LZW codes are at least 3 bits long and none stands for more pixels than the decode stack holds:
+// a frame cannot have more pixels than the rest of the file can code.
+bool frameFitsData(CxFile* fp, uint32_t w, uint32_t h) {
+  const int64_t left = cxread::remaining(fp);
+  return left < 0 || uint64_t{w} * h <= uint64_t(left) * 8 / 3 * 4096;
+}
 }  // namespace
 
 CxImageGIF::CxImageGIF() : CxImage(CXIMAGE_FORMAT_GIF) {}
@@ -111,6 +117,7 @@ bool CxImageGIF::Decode(CxFile* fp) {
         }
         const int bpp = m_ct.sogct < 3 ? 1 : (m_ct.sogct < 17 ? 4 : 8);
         const bool normal = bTrueColor < 2;
+        if (!frameFitsData(fp, image.w, image.h)) return false;
 
         CxImage backimage(0u);
         backimage.CopyInfo(*this);
@@ -273,7 +280,7 @@ int32_t CxImageGIF::GetNumFrames(CxFile* fp, ColorTable* pct, uint16_t scrWidth,
           }
         }
         const int bpp = ct.sogct < 3 ? 1 : (ct.sogct < 17 ? 4 : 8);
-        if (!Create(image.w, image.h, bpp, CXIMAGE_FORMAT_GIF)) {
+        if (!frameFitsData(fp, image.w, image.h) || !Create(image.w, image.h, bpp, CXIMAGE_FORMAT_GIF)) {
           bContinue = false;
           break;
         }

@@ -73,7 +73,52 @@ OPJ_BOOL opjSeek(OPJ_OFF_T n, void* user) {
 }
 void opjQuiet(const char*, void*) {}
 
+// Whether the file can hold the tiles its codestream's SIZ segment asks for: a codestream has a
+// tile-part for every tile, at least a 12-byte SOT segment and a 2-byte SOD. OpenJPEG sets every
+// tile up while it reads the header, so this is checked first. A JP2 file's codestream is the
+// contents of its 'jp2c' box. The stream is left where it was.
+bool tilesFitFile(CxFile* f, bool jp2) {
+  const int32_t start = f->Tell(), size = f->Size();
+  if (start < 0 || size < start) return true;  // OpenJPEG will find what is wrong
+  int64_t at = start;
+  bool fits = true;
+  while (jp2) {
+    uint8_t b[16];
+    if (!f->Seek(static_cast<int32_t>(at), SEEK_SET) || !cxread::readAll(f, b, 8)) break;
+    uint64_t len = cxread::be32(b), head = 8;
+    if (len == 1) {
+      if (!cxread::readAll(f, b + 8, 8)) break;
+      len = (uint64_t{cxread::be32(b + 8)} << 32) | cxread::be32(b + 12);
+      head = 16;
+    } else if (len == 0) {
+      len = uint64_t(size - at);
+    }
+    if (std::memcmp(b + 4, "jp2c", 4) == 0) {
+      at += int64_t(head);
+      jp2 = false;
+    } else if (len < head || len >= uint64_t(size - at)) {
+      at = size;  // no codestream box
+    } else {
+      at += int64_t(len);
+    }
+  }
+  uint8_t s[40];
+  if (at < size && f->Seek(static_cast<int32_t>(at), SEEK_SET) && cxread::readAll(f, s, 40) &&
+      cxread::be16(s) == 0xFF4F && cxread::be16(s + 2) == 0xFF51) {
+    const uint64_t xsiz = cxread::be32(s + 8), ysiz = cxread::be32(s + 12);
+    const uint64_t xt = cxread::be32(s + 24), yt = cxread::be32(s + 28);
+    const uint64_t xto = cxread::be32(s + 32), yto = cxread::be32(s + 36);
+    if (xt && yt && xsiz > xto && ysiz > yto) {
+      const uint64_t tiles = ((xsiz - xto + xt - 1) / xt) * ((ysiz - yto + yt - 1) / yt);
+      fits = tiles * 14 <= uint64_t(size - at);
+    }
+  }
+  f->Seek(start, SEEK_SET);
+  return fits;
+}
+
 bool decodeJpeg2000(CxFile* f, bool jp2, Picture& pic) {
+  if (!tilesFitFile(f, jp2)) return false;
   OpjSource src{f, f->Tell()};
   const int32_t size = f->Size();
   if (src.start < 0 || size < src.start) return false;

@@ -10,6 +10,8 @@
 #include <jerror.h>
 // clang-format on
 
+#include "CxImage/CxImageRead.h"
+
 namespace {
 
 constexpr size_t kBufferSize = 4096;
@@ -110,6 +112,7 @@ bool CxImageJPG::DecodeExif(CxFile* hFile) {
 bool CxImageJPG::Decode(CxFile* hFile) {
   if (!hFile) return false;
   DecodeExif(hFile);
+  const int64_t fileBytes = cxread::remaining(hFile);
 
   JpegState* st = new JpegState();
   st->src.buffer = static_cast<JOCTET*>(std::malloc(kBufferSize));
@@ -163,6 +166,15 @@ bool CxImageJPG::Decode(CxFile* hFile) {
       head.biHeight = static_cast<LONG>(cinfo.output_height);
       ok = true;
     } else {
+      // Huffman-coded data spends at least one bit on every 8x8 block of every component (its DC
+      // term): a file holds at most eight blocks a byte, however it was cut.
+      uint64_t blocks = 0;
+      for (int ci = 0; ci < cinfo.num_components; ++ci)
+        blocks += uint64_t{cinfo.comp_info[ci].width_in_blocks} * cinfo.comp_info[ci].height_in_blocks;
+      if (!cinfo.arith_code && fileBytes >= 0 && blocks > 8 * uint64_t(fileBytes)) {
+        SetLastError("JPEG data too short for its dimensions");
+        std::longjmp(st->jerr.setjmpBuffer, 1);
+      }
       jpeg_calc_output_dimensions(&cinfo);
       if (!Create(cinfo.output_width, cinfo.output_height, 8 * cinfo.output_components,
                   CXIMAGE_FORMAT_JPG))

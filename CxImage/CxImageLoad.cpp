@@ -15,6 +15,7 @@
 #include "CxImage/CxImageWBMP.h"
 #include "CxImage/CxImageWMF.h"
 #include "platform/Path.h"
+#include "shell/Log.h"
 
 namespace {
 
@@ -38,6 +39,15 @@ bool decodeWith(CxImage& target, CxFile* hFile, char* lastError, Extra... extra)
 
 bool CxImage::Load(const char* filename, uint32_t imagetype) {
   if (!filename) return false;
+  // A picture too large for the budget is the one failure worth a line in the error log: the
+  // file is there and may be well formed, yet the picture will be missing.
+  const uint64_t refusals = LastRefusal().count;
+  auto logRefusal = [&] {
+    const Refusal& r = LastRefusal();
+    if (r.count != refusals)
+      Log.Write("Picture refused, %ux%u pixels is more than %llu: %s\n", r.width, r.height,
+                static_cast<unsigned long long>(GetPixelBudget()), filename);
+  };
   if (imagetype > 0 && imagetype < CMAX_IMAGE_FORMATS) {
     std::FILE* hFile = pf::openFile(filename, "rb");
     if (!hFile) return false;
@@ -49,10 +59,14 @@ bool CxImage::Load(const char* filename, uint32_t imagetype) {
   std::memcpy(szError, info.szLastError, sizeof(szError));
 
   std::FILE* hFile = pf::openFile(filename, "rb");
-  if (!hFile) return false;
+  if (!hFile) {
+    logRefusal();
+    return false;
+  }
   bool ok = DecodeFromStdio(hFile, CXIMAGE_FORMAT_UNKNOWN);
   std::fclose(hFile);
   if (!ok && imagetype > 0) std::memcpy(info.szLastError, szError, sizeof(szError));
+  if (!ok) logRefusal();
   return ok;
 }
 

@@ -24,6 +24,63 @@ void pngRead(png_structp png, png_bytep data, size_t length) {
   if (file->Read(data, 1, length) != length) png_error(png, "Read Error");
 }
 
+// RGBA pixels as stored into BGR and a separate alpha row, in one pass (libpng's own swap would
+// take another). Each pixel goes out as four bytes whose last the next pixel overwrites; the
+// last pixel is written byte by byte, since the row may end exactly where the next one starts.
+void SplitAlphaScalar(const uint8_t* rgba, uint8_t* bgr, uint8_t* alpha, uint32_t x, uint32_t width) {
+  if (x >= width) return;
+  for (; x + 1 < width; ++x) {
+    uint32_t v;
+    std::memcpy(&v, rgba + 4 * x, 4);
+    const uint32_t out = __builtin_bswap32(v) >> 8;  // B, G, R in memory order
+    std::memcpy(bgr + 3 * x, &out, 4);
+    if (alpha) alpha[x] = static_cast<uint8_t>(v >> 24);
+  }
+  const uint8_t* p = rgba + 4 * x;
+  bgr[3 * x] = p[2], bgr[3 * x + 1] = p[1], bgr[3 * x + 2] = p[0];
+  if (alpha) alpha[x] = p[3];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step with one byte shuffle: twelve bytes of BGR, then the four alphas. The
+// sixteen-byte store runs four bytes into the next pixels, which the next step writes again.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+__attribute__((target("ssse3"))) void SplitAlphaSsse3(const uint8_t* rgba, uint8_t* bgr, uint8_t* alpha,
+                                                    uint32_t width) {
+  const Bytes16 order = {2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, 3, 7, 11, 15};
+  uint32_t x = 0;
+  for (; x + 6 <= width; x += 4) {
+    Bytes16 v;
+    std::memcpy(&v, rgba + 4 * x, 16);
+#if defined(__clang__)  // the fuzz targets are built with clang
+    (void)order;
+    const Bytes16 out = __builtin_shufflevector(v, v, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, 3, 7, 11, 15);
+#else
+    const Bytes16 out = __builtin_shuffle(v, order);
+#endif
+    std::memcpy(bgr + 3 * x, &out, 16);
+    if (alpha) std::memcpy(alpha + x, reinterpret_cast<const uint8_t*>(&out) + 12, 4);
+  }
+  SplitAlphaScalar(rgba, bgr, alpha, x, width);
+}
+#endif
+
+void SplitAlpha(const uint8_t* rgba, uint8_t* bgr, uint8_t* alpha, uint32_t width) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) return SplitAlphaSsse3(rgba, bgr, alpha, width);
+#endif
+  SplitAlphaScalar(rgba, bgr, alpha, 0, width);
+}
+
+// The reverse, for the later passes of an interlaced file, which libpng merges into the row.
+void JoinAlpha(const uint8_t* bgr, const uint8_t* alpha, uint8_t* rgba, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x) {
+    rgba[4 * x] = bgr[3 * x + 2], rgba[4 * x + 1] = bgr[3 * x + 1], rgba[4 * x + 2] = bgr[3 * x];
+    rgba[4 * x + 3] = alpha ? alpha[x] : 0;
+  }
+}
+
 // Deflate cannot shrink data by more than about 1032 to 1: a file shorter than its pixels allow
 // is refused before its picture is allocated, so a few bytes cannot claim gigabytes.
 constexpr uint64_t kMaxDeflateRatio = 1032;
@@ -80,7 +137,10 @@ bool CxImagePNG::ReadPng(void* vpng, void* vinfo, CxFile* hFile) {
     if (png_get_bKGD(png, pinfo, &bkgd)) {
       png_set_background(png, bkgd, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
     } else {
-      png_color_16 grey{0, 192, 192, 192, 0};
+      // Grey files take the grey level: below 8 bits in the file's own sample depth, since
+      // nothing expands it (16-bit samples are reduced to 8 bits, and the level with them).
+      const uint16_t level = bitDepth >= 8 ? 192 : (192 * ((1 << bitDepth) - 1) + 127) / 255;
+      png_color_16 grey{0, 192, 192, 192, level};
       png_set_background(png, &grey, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     }
   } else if (png_get_bKGD(png, pinfo, &bkgd)) {
@@ -150,7 +210,8 @@ bool CxImagePNG::ReadPng(void* vpng, void* vinfo, CxFile* hFile) {
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     AlphaCreate();
   }
-  if (colorType & PNG_COLOR_MASK_COLOR) png_set_bgr(png);
+  // With alpha the rows are split by hand, which swaps to BGR on the way.
+  if ((colorType & PNG_COLOR_MASK_COLOR) && !withAlpha) png_set_bgr(png);
 
   if (info.nEscape) return false;
   const int passes = png_set_interlace_handling(png);
@@ -179,17 +240,9 @@ bool CxImagePNG::ReadPng(void* vpng, void* vinfo, CxFile* hFile) {
         if (bitDepth == 2 && pass == passes - 1) WidenRow2To4(m_row);
         std::memcpy(dst, m_row, eff);
       } else {
-        if (pass > 0) {
-          for (png_uint_32 x = 0; x < width; ++x) {
-            std::memcpy(m_row + 4 * x, dst + 3 * x, 3);
-            m_row[4 * x + 3] = alphaRow ? alphaRow[x] : 0;
-          }
-        }
+        if (pass > 0) JoinAlpha(dst, alphaRow, m_row, width);
         png_read_row(png, m_row, nullptr);
-        for (png_uint_32 x = 0; x < width; ++x) {
-          std::memcpy(dst + 3 * x, m_row + 4 * x, 3);
-          if (alphaRow) alphaRow[x] = m_row[4 * x + 3];
-        }
+        SplitAlpha(m_row, dst, alphaRow, width);
       }
     }
   }

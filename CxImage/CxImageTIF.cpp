@@ -39,6 +39,20 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 // Largest single buffer libtiff may allocate for us; pictures past the pixel limits fail first.
 constexpr tmsize_t kMaxTiffAlloc = tmsize_t{1} << 30;
 
+// How many bytes of pixels one byte of the file can give at most, by codec: PackBits repeats a
+// byte 128 times for 2, an LZW code of 9 bits or more stands for at most 4096 bytes, Deflate
+// shrinks by at most 1032 to 1. Other codecs have no bound worth checking (0).
+uint64_t maxExpansion(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_LZW: return 4096 * 8 / 9 + 1;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    default: return 0;
+  }
+}
+
 void labToRgb(int L, int a, int b, uint8_t out[3]) {
   const double fy = (L * 100.0 / 255 + 16) / 116;
   const double X = std::pow(a * 0.002 + fy, 3) * 0.95047;
@@ -86,7 +100,7 @@ bool CxImageTIF::DecodePage(void* vtif) {
   TIFF* m_tif2 = static_cast<TIFF*>(vtif);
   auto fail = [this](const char* t) {
     SetLastError(t);
-    return info.nEscape == -1;
+    return false;
   };
   info.nNumFrames = TIFFNumberOfDirectories(m_tif2);
   if (info.nFrame < 0 || info.nFrame > 0xFFFF ||
@@ -109,7 +123,8 @@ bool CxImageTIF::DecodePage(void* vtif) {
   if (info.nEscape == -1) {
     head.biWidth = static_cast<LONG>(std::min<uint32_t>(width, INT32_MAX));
     head.biHeight = static_cast<LONG>(std::min<uint32_t>(height, INT32_MAX));
-    return fail("output dimensions returned");
+    SetLastError("output dimensions returned");  // the one success without a picture
+    return true;
   }
 
   TIFFGetFieldDefaulted(m_tif2, TIFFTAG_RESOLUTIONUNIT, &res_unit);
@@ -146,9 +161,17 @@ bool CxImageTIF::DecodePage(void* vtif) {
   }
   if (info.nEscape) return fail("Cancelled");
 
+  // The file must hold enough bytes for the pixels its codec can make of them, before a picture
+  // of their size is made.
+  TIFFGetField(m_tif2, TIFFTAG_COMPRESSION, &compression);
+  const uint64_t expansion = maxExpansion(compression);
+  const int32_t fileSize = static_cast<CxFile*>(TIFFClientdata(m_tif2))->Size();
+  const uint64_t rawBytes = (uint64_t{bitspersample} * width * samplesperpixel + 7) / 8 * height;
+  if (expansion && fileSize >= 0 && rawBytes > expansion * uint64_t(fileSize) + 1024)
+    return fail("TIFF data too short for its dimensions");
+
   if (!Create(width, height, bpp, CXIMAGE_FORMAT_TIF)) return fail("CxImageTIF can't create image");
   if (samplesperpixel == 4 || (samplesperpixel == 2 && bitspersample == 8)) AlphaCreate();
-  TIFFGetField(m_tif2, TIFFTAG_COMPRESSION, &compression);
   SetCodecOption(compression, CXIMAGE_FORMAT_TIF);
 
   if (isRGB) {
@@ -296,10 +319,11 @@ bool CxImageTIF::DecodePage(void* vtif) {
     case 2: Mirror(); break;
     case 3: Flip(); Mirror(); break;
     case 4: Flip(); break;
+    // The stored top row is shown as the left column (5, 8) or the right one (6, 7).
     case 5: RotateRight(); Mirror(); break;
-    case 6: RotateLeft(); break;
+    case 6: RotateRight(); break;
     case 7: RotateLeft(); Mirror(); break;
-    case 8: RotateRight(); break;
+    case 8: RotateLeft(); break;
     default: break;
   }
   return true;

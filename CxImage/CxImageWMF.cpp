@@ -5,9 +5,12 @@
 #include <libwmf/gd/gd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "CxImage/CxImageRead.h"
+#include "platform/SharedLibrary.h"
 
 using cxread::le16;
 using cxread::le32;
@@ -52,7 +55,40 @@ void* wmfRealloc(void* ctx, void* mem, size_t size) {
   return q + 2;
 }
 
+// libwmf, opened when the first metafile is played: the program does not load it (nor what it
+// loads) at start for a format none of its own pictures use.
+struct WmfPlayer {
+  explicit WmfPlayer(std::string soname) : name(std::move(soname)), lib(name) {
+    ok = lib.bind(std::pair{"wmf_api_create", &api_create}, std::pair{"wmf_api_destroy", &api_destroy},
+                  std::pair{"wmf_mem_open", &mem_open}, std::pair{"wmf_mem_close", &mem_close},
+                  std::pair{"wmf_scan", &scan}, std::pair{"wmf_play", &play},
+                  std::pair{"wmf_gd_function", &gd_function},
+                  std::pair{"wmf_gd_image_pixels", &gd_image_pixels});
+  }
+  std::string name;
+  pf::SharedLibrary lib;
+  bool ok = false;
+  decltype(&wmf_api_create) api_create = nullptr;
+  decltype(&wmf_api_destroy) api_destroy = nullptr;
+  decltype(&wmf_mem_open) mem_open = nullptr;
+  decltype(&wmf_mem_close) mem_close = nullptr;
+  decltype(&wmf_scan) scan = nullptr;
+  decltype(&wmf_play) play = nullptr;
+  decltype(&wmf_gd_function) gd_function = nullptr;
+  decltype(&wmf_gd_image_pixels) gd_image_pixels = nullptr;
+};
+
+std::string g_playerLibrary = CxImageWMF::kPlayerLibrary;
+
+WmfPlayer& player() {
+  static std::unique_ptr<WmfPlayer> p;
+  if (!p || p->name != g_playerLibrary) p = std::make_unique<WmfPlayer>(g_playerLibrary);
+  return *p;
+}
+
 }  // namespace
+
+void CxImageWMF::SetPlayerLibrary(const char* soname) { g_playerLibrary = soname; }
 
 bool CxImageWMF::CheckMetafileHeader(const METAFILEHEADER& h) {
   if (h.key != 0x9AC6CDD7u) return false;
@@ -146,9 +182,12 @@ bool CxImageWMF::Decode(CxFile* hFile, int32_t nForceWidth, int32_t nForceHeight
     for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<uint8_t>(words >> (8 * i));
   }
 
+  WmfPlayer& wmf = player();
+  if (!wmf.ok) return fail(("cannot play WMF: " + wmf.lib.error()).c_str());
+
   WmfMemory memory;
   wmfAPI_Options options{};
-  options.function = wmf_gd_function;
+  options.function = wmf.gd_function;
   options.context = &memory;
   options.malloc = wmfMalloc;
   options.realloc = wmfRealloc;
@@ -156,21 +195,21 @@ bool CxImageWMF::Decode(CxFile* hFile, int32_t nForceWidth, int32_t nForceHeight
   const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_ALLOC | WMF_OPT_IGNORE_NONFATAL |
                               WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   wmfAPI* api = nullptr;
-  if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-    if (api) wmf_api_destroy(api);
+  if (wmf.api_create(&api, flags, &options) != wmf_E_None) {
+    if (api) wmf.api_destroy(api);
     return fail("corrupted WMF");
   }
   bool ok = false;
   wmfD_Rect bbox;
-  const bool opened = wmf_mem_open(api, bytes.data(), static_cast<long>(bytes.size())) == wmf_E_None;
-  if (opened && wmf_scan(api, 0, &bbox) == wmf_E_None) {
+  const bool opened = wmf.mem_open(api, bytes.data(), static_cast<long>(bytes.size())) == wmf_E_None;
+  if (opened && wmf.scan(api, 0, &bbox) == wmf_E_None) {
     wmf_gd_t* ddata = WMF_GD_GetData(api);
     ddata->type = wmf_gd_image;
     ddata->bbox = bbox;
     ddata->width = static_cast<unsigned int>(cx);
     ddata->height = static_cast<unsigned int>(cy);
-    if (wmf_play(api, 0, &bbox) == wmf_E_None && ddata->gd_image) {
-      const int* pixels = wmf_gd_image_pixels(ddata->gd_image);
+    if (wmf.play(api, 0, &bbox) == wmf_E_None && ddata->gd_image) {
+      const int* pixels = wmf.gd_image_pixels(ddata->gd_image);
       if (pixels && !info.nEscape && Create(cx, cy, 24, CXIMAGE_FORMAT_WMF)) {
         for (int32_t y = 0; y < cy; ++y) {
           uint8_t* dst = info.pImage + size_t(cy - 1 - y) * info.dwEffWidth;
@@ -185,10 +224,13 @@ bool CxImageWMF::Decode(CxFile* hFile, int32_t nForceWidth, int32_t nForceHeight
       } else if (info.nEscape) {
         SetLastError("Cancelled");
       }
-      // The picture libwmf leaves behind is ours to free (libwmf has no call for it).
+      // The picture libwmf leaves behind is ours to free (libwmf has no call for it): its rows,
+      // and the scratch buffers its drawing grows (polygon crossings, dash styles).
       gdImage* im = static_cast<gdImage*>(ddata->gd_image);
       if (im->tpixels) std::free(im->tpixels[0]);
       std::free(im->tpixels);
+      std::free(im->polyInts);
+      std::free(im->style);
       std::free(im);
       ddata->gd_image = nullptr;
     } else {
@@ -197,7 +239,7 @@ bool CxImageWMF::Decode(CxFile* hFile, int32_t nForceWidth, int32_t nForceHeight
   } else {
     SetLastError("corrupted WMF");
   }
-  if (opened) wmf_mem_close(api);
-  wmf_api_destroy(api);
+  if (opened) wmf.mem_close(api);
+  wmf.api_destroy(api);
   return ok;
 }

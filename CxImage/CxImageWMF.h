@@ -20,6 +20,11 @@ class CxImageWMF : public CxImage {
   static bool CheckMetafileHeader(const METAFILEHEADER& h);
   static void ShrinkMetafile(int32_t& cx, int32_t& cy);
 
+  // The libwmf that plays metafiles, opened on first use; another name (tests give a missing one)
+  // takes effect at the next metafile.
+  static constexpr const char* kPlayerLibrary = "libwmf-0.2.so.7";
+  static void SetPlayerLibrary(const char* soname);
+
   // Without a screen the picture is laid out for this resolution.
   static constexpr int32_t kLogPixels = 96;
   static constexpr int32_t kMaxSize = 4000;

@@ -1,7 +1,9 @@
 #include "core/Hu.h"
 
+#include <bit>
 #include <cstring>
 
+#include "core/HuTable.h"
 #include "core/MjPlayer.h"
 
 uint8_t CHu::b19 = 1;
@@ -15,17 +17,6 @@ CHu::CHu() : bRefuseQue(1) {
 namespace {
 
 bool IsYaoJiu(tagMj mj) { return mj.rank == 1 || mj.rank == 9; }
-
-// The runs of equal tiles of a sorted array, in order.
-template <typename F>
-void ForEachRun(const tagMj* mj, int n, F f) {
-  for (int i = 0; i < n;) {
-    int j = i + 1;
-    while (j < n && IsSameMj(mj[j], mj[i])) j++;
-    f(mj[i], j - i);
-    i = j;
-  }
-}
 
 bool AllValid(const tagMj* mj, int n) {
   for (int i = 0; i < n; i++)
@@ -194,6 +185,75 @@ struct TingWalk {
   }
 };
 
+// The same walk over counts by kind: the front tile is the first kind still held, and every
+// branch is tried in the same order, so the waits come out in the same order without copying
+// and sorting the rest at each step.
+struct TingCountWalk {
+  uint8_t c[27];
+  int n;
+  tagMj* ting;
+  int* count;
+  TingWalk<false, true> leaves;
+
+  static tagMj Tile(int k) { return tagMj{static_cast<int8_t>(k % 9 + 1), static_cast<int8_t>(k / 9)}; }
+
+  void Walk(int x, const CHu::TingTaken& t) {
+    if (n == 0) {
+      if (IsTingLeaf(t.nPairs, t.nPartials, t.nSingles)) leaves.Leaf(t);
+      return;
+    }
+    while (!c[x]) x++;
+    bool nothing = t.nPairs == 0 && t.nPartials == 0 && t.nSingles == 0;
+    tagMj front = Tile(x);
+    if (n == 1) {
+      if (!nothing) return;
+      CHu::TingTaken s = t;
+      s.single = front;
+      leaves.Leaf(s);
+      return;
+    }
+    for (int size : {4, 3}) {
+      if (c[x] < size) continue;
+      Take(x, size, t);
+    }
+    if (t.nPairs + t.nPartials < 2 && t.nSingles == 0 && c[x] >= 2) {
+      CHu::TingTaken s = t;
+      s.pair[s.nPairs++] = front;
+      Take(x, 2, s);
+    }
+    int rank = x % 9;
+    if (rank <= 6 && c[x + 1] && c[x + 2]) {
+      c[x]--, c[x + 1]--, c[x + 2]--, n -= 3;
+      Walk(x, t);
+      c[x]++, c[x + 1]++, c[x + 2]++, n += 3;
+    }
+    if (t.nPairs <= 1 && t.nPartials == 0 && t.nSingles == 0) {
+      for (int d = 1; d <= 2; d++) {
+        if (rank + d > 8 || !c[x + d]) continue;
+        CHu::TingTaken s = t;
+        s.nPartials = 1;
+        s.partial[0] = front;
+        s.partial[1] = Tile(x + d);
+        c[x]--, c[x + d]--, n -= 2;
+        Walk(x, s);
+        c[x]++, c[x + d]++, n += 2;
+      }
+    }
+    if (nothing) {
+      CHu::TingTaken s = t;
+      s.nSingles = 1;
+      s.single = front;
+      Take(x, 1, s);
+    }
+  }
+
+  void Take(int x, int size, const CHu::TingTaken& t) {
+    c[x] = static_cast<uint8_t>(c[x] - size), n -= size;
+    Walk(x, t);
+    c[x] = static_cast<uint8_t>(c[x] + size), n += size;
+  }
+};
+
 }  // namespace
 
 bool CHu::IsTingSplit(const tagMj* mj, int n, int nPairs, int nPartials, int nSingles) {
@@ -217,20 +277,32 @@ void CHu::FindTingPai(const tagMj* mj, int n, const TingTaken& taken, tagMj* tin
 
 bool CHu::GetTingPai(const tagMj* mj, int n, tagMj* ting, int* count) {
   *count = 0;
-  if (n < 0 || n > MJ_HAND_MAX || !AllValid(mj, n)) return false;
+  hu_table::SuitCounts counts;
+  if (n < 0 || n > MJ_HAND_MAX || !counts.Fill(mj, n)) return false;
+  // Most hands wait on nothing: the per-suit table says so before any search.
+  if (counts.fits) {
+    uint8_t shape[3];
+    counts.Shapes(shape);
+    if (!hu_table::IsTing(shape)) return false;
+    TingCountWalk walk{{}, n, ting, count, {ting, count}};
+    for (int k = 0; k < 27; k++) walk.c[k] = static_cast<uint8_t>(counts.Count(k));
+    walk.Walk(0, TingTaken{});
+    return *count >= 1;
+  }
   FindTingPai(mj, n, TingTaken{}, ting, count);
   return *count >= 1;
 }
 
 bool CHu::CanHu(CMjPlayer& player, const tagMj* mj, int n, int* pFan, uint8_t* pFlags) {
-  if (n < 1 || n > MJ_HAND_MAX || !AllValid(mj, n)) return false;
+  // Everything reads the counts by kind; the splits come from the per-suit table, and a count
+  // past four (no real hand) takes the search.
+  hu_table::SuitCounts counts;
+  if (n < 1 || n > MJ_HAND_MAX || !counts.Fill(mj, n)) return false;
   int nMelds = player.MeldCount();
   for (int i = 0; i < nMelds; i++)
     if (!IsValidMj(player.meld[i].mj)) return false;
 
-  if (bRefuseQue)
-    for (int i = 0; i < n; i++)
-      if (mj[i].suit == player.bQue) return false;
+  if (bRefuseQue && player.bQue < 3 && counts.packed[player.bQue]) return false;
 
   uint8_t flags[FAN_FLAG_COUNT] = {};
   int fan = 1;
@@ -241,82 +313,73 @@ bool CHu::CanHu(CMjPlayer& player, const tagMj* mj, int n, int* pFan, uint8_t* p
     return result;
   };
 
-  bool suits[3] = {};
-  for (int i = 0; i < n; i++) suits[mj[i].suit] = true;
+  bool suits[3] = {counts.packed[0] != 0, counts.packed[1] != 0, counts.packed[2] != 0};
   for (int i = 0; i < nMelds; i++) suits[player.meld[i].mj.suit] = true;
   if (suits[0] && suits[1] && suits[2]) return done(false);
 
-  bool qidui = false;
-  if (n == 14) {
-    qidui = true;
-    for (int i = 0; i < 14; i += 2)
-      if (!IsSameMj(mj[i], mj[i + 1])) qidui = false;
-    if (qidui) {
-      fan += 2;
-      flags[FAN_QIDUI] = 1;
-      int roots = 0;
-      ForEachRun(mj, n, [&](tagMj, int len) { roots += len == 4; });
-      player.nRoots = roots;
-      if (roots) {
-        flags[FAN_LONGQIDUI] = 1;
-        fan += roots;
-      }
+  int odd = 0;
+  for (uint64_t p : counts.packed) odd += std::popcount(p & hu_table::kOnes);
+  int fours = hu_table::KindsHeld(counts.packed, 4);
+
+  // Seven pairs: fourteen tiles, every kind held an even number of times.
+  bool qidui = n == 14 && odd == 0;
+  if (qidui) {
+    fan += 2;
+    flags[FAN_QIDUI] = 1;
+    player.nRoots = fours;
+    if (fours) {
+      flags[FAN_LONGQIDUI] = 1;
+      fan += fours;
     }
   }
 
-  if (!qidui && !IsHuSplit(mj, n, false)) return done(false);
+  uint8_t shape[3] = {};
+  if (counts.fits) counts.Shapes(shape);
+  bool split = counts.fits ? hu_table::IsHu(shape, hu_table::kSets, hu_table::kSetsPair) : IsHuSplit(mj, n, false);
+  if (!qidui && !split) return done(false);
 
   // The whole hand: the tiles and every meld at its size.
-  tagMj whole[MJ_HAND_MAX + MJ_MELD_MAX * 4];
-  int nWhole = n;
-  std::memcpy(whole, mj, sizeof(tagMj) * n);
+  uint64_t whole[3] = {counts.packed[0], counts.packed[1], counts.packed[2]};
   bool melds19 = true;
   for (int i = 0; i < nMelds; i++) {
     const tagMeld& m = player.meld[i];
-    int c = m.nCount < 0 ? 0 : m.nCount > 4 ? 4 : m.nCount;
-    for (int k = 0; k < c; k++) whole[nWhole++] = m.mj;
+    uint64_t size = static_cast<uint64_t>(m.nCount < 0 ? 0 : m.nCount > 4 ? 4 : m.nCount);
+    whole[m.mj.suit] += size << (7 * (m.mj.rank - 1));
     if (!IsYaoJiu(m.mj)) melds19 = false;
   }
-  ::SortMj(whole, nWhole);
+  // The fields of ranks other than 2, 5 and 8.
+  constexpr uint64_t kNot258 = hu_table::kTops & ~(uint64_t{64} << 7 * 1 | uint64_t{64} << 7 * 4 | uint64_t{64} << 7 * 7);
+  int wholeSuits = (whole[0] != 0) + (whole[1] != 0) + (whole[2] != 0);
+  int roots = hu_table::KindsHeld(whole, 4);
+  uint64_t held = hu_table::NonZero(whole[0]) | hu_table::NonZero(whole[1]) | hu_table::NonZero(whole[2]);
+  bool all258 = !(held & kNot258);
 
-  bool oneSuit = true;
-  for (int i = 0; i < nWhole; i++)
-    if (whole[i].suit != whole[0].suit) oneSuit = false;
-  if (oneSuit) {
+  if (wholeSuits == 1) {
     fan += 2;
     flags[FAN_QINGYISE] = 1;
   }
 
-  if (b19 && melds19 && IsYaoJiuSplit(mj, n, false)) {
+  if (b19 && melds19 &&
+      (counts.fits ? hu_table::IsHu(shape, hu_table::kYaoJiuSets, hu_table::kYaoJiuSetsPair)
+                   : IsYaoJiuSplit(mj, n, false))) {
     fan += 2;
     flags[FAN_DAIYAOJIU] = 1;
   }
 
-  bool duidui = true;
-  int pairRuns = 0;
-  ForEachRun(mj, n, [&](tagMj, int len) {
-    if (len == 1) duidui = false;
-    if (len == 2 && ++pairRuns > 1) duidui = false;
-  });
-  if (duidui) {
+  // Big pairs: no single, at most one pair among the kinds.
+  if (hu_table::KindsHeld(counts.packed, 1) == 0 && hu_table::KindsHeld(counts.packed, 2) <= 1) {
     fan += 1;
     flags[FAN_DUIDUI] = 1;
-    bool all258 = true;
-    for (int i = 0; i < nWhole; i++)
-      if (whole[i].rank != 2 && whole[i].rank != 5 && whole[i].rank != 8) all258 = false;
     if (b258 && all258) {
       fan += 2;
       flags[FAN_JIANGDUI] = 1;
     }
   }
 
-  if (!qidui)
-    ForEachRun(whole, nWhole, [&](tagMj, int len) {
-      if (len == 4) {
-        fan++;
-        player.nRoots++;
-      }
-    });
+  if (!qidui) {
+    fan += roots;
+    player.nRoots = roots;
+  }
 
   std::memcpy(player.bFan, flags, FAN_FLAG_COUNT);
 

@@ -215,7 +215,7 @@ void CMj::DoPeng() {
   bNoDraw = 1;
   nCurPlayer = 0;
   bHumanCanPlay = 1;
-  OnMouseMove(nMouseX, nMouseY);
+  ReplayHover();
   RestrictToQue();
   Redraw();
 }

@@ -121,10 +121,11 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
       return 1;
     }
   }
-  // A click anywhere else on the table closes the bar.
+  // A click anywhere else on the table closes the bar, and does nothing more.
   if (BarShown(buttons)) {
     for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons.GetButton(i)->bVisible = 0;
     Redraw();
+    return 1;
   }
   if (me.bGangChoosing && me.nSelect >= 0) {
     OnGangButton();
@@ -151,6 +152,10 @@ void CMj::OnMouseMove(int x, int y) {
     if (CBitForm* s = SceneScreen()) s->MouseMove(x, y);
     return;
   }
+  // Every move on the table, a button's too, so that a turn's hover replay starts where the
+  // pointer really is.
+  nMouseX = x;
+  nMouseY = y;
   if (buttons.MouseMove(x, y) >= 0) {
     Redraw();
     return;
@@ -162,14 +167,14 @@ void CMj::OnMouseMove(int x, int y) {
     }
   }
   CMjPlayer& me = player[0];
-  if (!bHumanCanPlay && !me.bGangChoosing) {
-    nMouseX = x;
-    nMouseY = y;
-    return;
-  }
+  if (!bHumanCanPlay && !me.bGangChoosing) return;
   if (mjDraw.HoverHand(x, y, me)) HoverChanged();
-  nMouseX = x;
-  nMouseY = y;
+}
+
+// The human's turn begins: no tile stays raised from before; the one under the pointer rises.
+void CMj::ReplayHover() {
+  player[0].nSelect = -1;
+  OnMouseMove(nMouseX, nMouseY);
 }
 
 void CMj::OnLButtonUp(int x, int y) {
@@ -329,5 +334,8 @@ void CMj::ConfirmExchange() {
   Redraw();
   pf::sleepMs(500);
   me.SortMj();
+  // The new tiles may bring the void suit in or take it out: judge the discard again, as after a draw.
+  for (int i = 0; i <= n && i < 15; ++i) me.bCanSelect[i] = 1;
+  RestrictToQue();
   Redraw();
 }

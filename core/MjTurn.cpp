@@ -127,8 +127,9 @@ void CMj::TurnAfterDraw(int seat) {
     }
     bHumanCanPlay = 1;
     Redraw();
-    OnMouseMove(nMouseX, nMouseY);
+    ReplayHover();
     RestrictToQue();
+    FlashGameWindow(hWnd);
     return;
   }
   if (seat == 0) {

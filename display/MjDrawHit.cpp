@@ -39,9 +39,11 @@ bool CMjDraw::HoverHand(int x, int y, CMjPlayer& player) {
   const int n = player.HandCount();
   if (n == 0) return false;
   int& sel = player.nSelect;
+  // While 换牌 marks its tiles every tile can be raised, whatever may be discarded.
+  const bool exchange = pGame && pGame->nChoosePhase == 2;
   const int p = HandPosition(*this, n, x, y);
   if (p >= 0) {
-    if (!player.bCanSelect[p]) {
+    if (!exchange && !player.bCanSelect[p]) {
       sel = -1;
       return true;
     }
@@ -55,7 +57,7 @@ bool CMjDraw::HoverHand(int x, int y, CMjPlayer& player) {
     return true;
   }
   if (n <= 13 && OnDrawnTile(*this, player, x, y)) {
-    if (!player.bCanSelect[n]) {
+    if (!exchange && !player.bCanSelect[n]) {
       sel = -1;
       return true;
     }
@@ -84,6 +86,7 @@ bool CMjDraw::HitTestHand(int x, int y, CMjPlayer& player) {
     return true;
   }
   if (n <= 13 && OnDrawnTile(*this, player, x, y)) {
+    if (pGame && pGame->nChoosePhase == 2) return true;  // the drawn tile is marked like the others
     if (sel == n) {
       if (y > 545) return false;
       sel = -1;

@@ -476,9 +476,12 @@ void CMjDraw::DrawNumbers(CMj* game) {
       char digits[16];
       std::snprintf(digits, sizeof(digits), "%lld", static_cast<long long>(mag));
       if (mag == 0) continue;
+      // A debt starts with the minus of cell 10, the digits one cell further right.
+      const int x0 = pt.x + 110 + (coins < 0 ? 12 : 0);
+      if (coins < 0) Alpha(Pics.num, pt.x + 110, pt.y + 12, 120, 0, 132, 13, 220);
       for (int i = 0; digits[i]; ++i) {
         const int d = digits[i] - '0';
-        Alpha(Pics.num, pt.x + 110 + 12 * i, pt.y + 12, 12 * d, 0, 12 * d + 12, 13, 220);
+        Alpha(Pics.num, x0 + 12 * i, pt.y + 12, 12 * d, 0, 12 * d + 12, 13, 220);
       }
       continue;
     }

@@ -233,7 +233,11 @@ void CMjDraw::Paint(CMj* game, uint8_t* stackHeights) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!lpDDSPla || !lpDDSPrimary) return;  // no display: nothing to draw on
     Compose(game, stackHeights);
-    // The info form is never shown by the game; the message overlay is drawn last.
+    // The info form, when up, closes the message overlay behind it; the overlay is drawn last.
+    if (bShowInfo && pInfoForm) {
+      pInfoForm->Draw();
+      bShowMessage = 0;
+    }
     if (bShowMessage && pShowMessageForm) pShowMessageForm->Draw();
     if (Present() != DDERR_SURFACELOST) return;
     if (RestoreSurfaces() != DD_OK) return;

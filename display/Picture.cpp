@@ -29,17 +29,29 @@ void record(LPDIRECTDRAWSURFACE* var, const std::string& path, PictureKind kind)
   g_registry.push_back(PictureEntry{var, path, kind});
 }
 
+PictureFailure g_failure;
+
+// A picture that cannot be had ends the program: its path goes to the error log, a line of its
+// own, and the first such picture is kept for the report at start-up.
+void PictureFailed(const std::string& path, bool onDisk) {
+  Log.Write("%s\n", path.c_str());
+  if (g_failure.path.empty()) g_failure = PictureFailure{path, onDisk};
+  AppTerminate();
+}
+
 // A BMP from the working folder, the program folder, or the resource library while it is loaded.
 // Found nowhere (or unreadable): the path goes to the error log and the program is asked to end.
 void findAndLoadBmp(const std::string& path, pf::Bitmap& bmp) {
-  bool ok = false;
+  bool ok = false, onDisk = true;
   if (pf::fileExists(path)) {
     ok = bmp.loadFromFile(path);
   } else if (pf::fileExists(pf::programFolder() + path)) {
     ok = bmp.loadFromFile(pf::programFolder() + path);
   } else if (g_resLib) {
+    onDisk = false;
     ok = *g_resLib && bmp.loadFromResourceName(*g_resLib, path);
   } else {
+    onDisk = false;
     // No start-up gave us its library (a game object built by a tool or a test): read the
     // program folder's own for this one picture.
     pf::HResLib lib = pf::loadResLib(pf::programFolder() + "ViVev.dll");
@@ -48,8 +60,7 @@ void findAndLoadBmp(const std::string& path, pf::Bitmap& bmp) {
   }
   if (!ok) {
     bmp.clear();
-    Log.Write("%s", path.c_str());
-    AppTerminate();
+    PictureFailed(path, onDisk);
   }
 }
 
@@ -181,10 +192,9 @@ bool deferPicture(const std::string& path, const std::string& file, int w, int h
       if (ok) return;
     } else {
       ok = bmp.loadFromFile(file);
-      if (!ok) Log.Write("%s", path.c_str());
     }
     if (!ok) {
-      AppTerminate();
+      PictureFailed(path, true);
       return;
     }
     CopyRgbToSurface(&s, bmp);
@@ -208,6 +218,9 @@ void loadBmpInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
 
 void SetPictureResLib(pf::HResLib* lib) { g_resLib = lib; }
 pf::HResLib* PictureResLib() { return g_resLib; }
+
+const PictureFailure& FirstPictureFailure() { return g_failure; }
+void ClearPictureFailure() { g_failure = PictureFailure{}; }
 
 HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var) {
   if (!lpDD) return pf::DDERR_INVALIDOBJECT;
@@ -263,14 +276,18 @@ void loadJpegInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
   int w, h;
   if (!file.empty() && jpegHeaderSize(file, w, h) && deferPicture(path, file, w, h, true, var, rc)) return;
   pf::JpegPicture jpg;
+  bool onDisk = true;
   if (pf::fileExists(path))
     jpg.loadFromFile(path);
   else if (pf::fileExists(pf::programFolder() + path))
     jpg.loadFromFile(pf::programFolder() + path);
   else
-    AppTerminate();  // found nowhere: no log line, the program ends
+    onDisk = false;
   pf::Bitmap bmp;
-  if (!jpg.empty() && !jpg.decodeTo(bmp)) AppTerminate();
+  if (!onDisk || jpg.empty() || !jpg.decodeTo(bmp)) {
+    bmp.clear();
+    PictureFailed(path, onDisk);
+  }
   GCreateOffScreenPlain(bmp, var, rc);
 }
 

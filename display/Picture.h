@@ -66,6 +66,15 @@ void AlphaBltSurface(LPDIRECTDRAWSURFACE src, int x, int y, int left, int top, i
 void SetPictureResLib(pf::HResLib* lib);
 pf::HResLib* PictureResLib();  // the handle's variable, or null
 
+// The first picture since ClearPictureFailure that could not be had: found nowhere (damaged
+// false) or found on disk and unreadable (damaged true). An empty path: none.
+struct PictureFailure {
+  std::string path;
+  bool damaged = false;
+};
+const PictureFailure& FirstPictureFailure();
+void ClearPictureFailure();
+
 // A picture surface of w x h in the current mode's format (RGB565 in a window).
 HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var);
 // Copies a decoded picture into a 16-bit surface, narrowing by truncation.

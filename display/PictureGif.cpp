@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -7,42 +5,34 @@
 
 #include "display/Picture.h"
 #include "platform/Path.h"
+#include "platform/SharedLibrary.h"
 #include "shell/Log.h"
 
 namespace {
 
-// gd reads GIFs, which only the classic look uses: the library (and all it pulls in) is opened the
-// first time a GIF is read, not at start-up. Without it no GIF gives an image.
-struct GdCalls {
-  gdImagePtr (*createFromGif)(FILE*) = nullptr;
-  void (*destroy)(gdImagePtr) = nullptr;
+// gd, opened when the first GIF picture is read: only the classic look has GIF pictures, so the
+// program does not load gd (nor the decoders gd loads) at start. Without it a GIF reads as broken.
+struct Gd {
+  Gd() : lib("libgd.so.3") {
+    ok = lib.bind(std::pair{"gdImageCreateFromGif", &createFromGif}, std::pair{"gdImageDestroy", &destroy},
+                  std::pair{"gdImageGetPixel", &getPixel});
+  }
+  pf::SharedLibrary lib;
+  bool ok = false;
+  decltype(&gdImageCreateFromGif) createFromGif = nullptr;
+  decltype(&gdImageDestroy) destroy = nullptr;
+  decltype(&gdImageGetPixel) getPixel = nullptr;
 };
 
-const GdCalls* Gd() {
-  static GdCalls calls;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    void* lib = dlopen(MJ_GD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (lib) {
-      calls.createFromGif = reinterpret_cast<gdImagePtr (*)(FILE*)>(dlsym(lib, "gdImageCreateFromGif"));
-      calls.destroy = reinterpret_cast<void (*)(gdImagePtr)>(dlsym(lib, "gdImageDestroy"));
-    }
-    if (!calls.createFromGif || !calls.destroy) Log.Trace("gd: %s\n", dlerror());
-  }
-  return calls.createFromGif && calls.destroy ? &calls : nullptr;
-}
-
-void destroyGif(gdImagePtr im) {
-  if (const GdCalls* gd = Gd()) gd->destroy(im);
+Gd& gd() {
+  static Gd g;
+  return g;
 }
 
 gdImagePtr readGif(const std::string& path) {
-  const GdCalls* gd = Gd();
-  if (!gd) return nullptr;
   std::FILE* f = pf::openFile(path, "rb");
   if (!f) return nullptr;
-  gdImagePtr im = gd->createFromGif(f);
+  gdImagePtr im = gd().ok ? gd().createFromGif(f) : nullptr;
   std::fclose(f);
   return im;
 }
@@ -56,7 +46,7 @@ void paintGif(LPDIRECTDRAWSURFACE s, gdImagePtr im) {
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
     for (int x = 0; x < w; ++x) {
-      int c = gdImageTrueColor(im) ? gdImageTrueColorPixel(im, x, y) : gdImagePalettePixel(im, x, y);
+      int c = gd().getPixel(im, x, y);
       if (c == transparent)
         row[x] = pf::rgbTo565(255, 0, 255);
       else
@@ -88,12 +78,12 @@ HRESULT LoadGifSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* 
   HRESULT r = CreatePictureSurface(gdImageSX(im), gdImageSY(im), var);
   if (r != DD_OK) {
     *var = nullptr;
-    destroyGif(im);
+    gd().destroy(im);
     return r;
   }
   if (rc) *rc = RECT{0, 0, gdImageSX(im), gdImageSY(im)};
   paintGif(*var, im);
-  destroyGif(im);
+  gd().destroy(im);
   if (rec) RecordPicture(var, path, PK_GIF);
   return r;
 }
@@ -110,13 +100,13 @@ HRESULT ReloadGifSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT
   HRESULT r = CreatePictureSurface(gdImageSX(im), gdImageSY(im), var);
   if (r != DD_OK) {
     *var = nullptr;
-    destroyGif(im);
+    gd().destroy(im);
     AppTerminate();
     return r;
   }
   if (rc) *rc = RECT{0, 0, gdImageSX(im), gdImageSY(im)};
   paintGif(*var, im);
-  destroyGif(im);
+  gd().destroy(im);
   e->path = path;
   e->kind = PK_GIF;
   return r;

@@ -59,6 +59,12 @@ class Dc {
   void clearClip() { region_.reset(); }
   bool visible(int x, int y) const;
 
+  // True where the target is a surface with a colour key and the pixel holds it: nothing is
+  // there, so a blend has no background to mix with.
+  bool transparentAt(int x, int y) const {
+    return surface_ && surface_->colorKey && surface_->contains(x, y) && surface_->at(x, y) == *surface_->colorKey;
+  }
+
   bool setPixel(int x, int y, COLORREF color);
   COLORREF getPixel(int x, int y) const;  // kInvalidColor outside the target
 

@@ -401,10 +401,14 @@ HRESULT DDSurface::SetColorKey(uint32_t flags, const DDCOLORKEY* key) {
   if (!(flags & DDCKEY_SRCBLT)) return DDERR_UNSUPPORTED;
   if (!key) {
     hasKey_ = false;
+    px16_.colorKey.reset();
     return DD_OK;
   }
   hasKey_ = true;
   key_ = key->dwColorSpaceLowValue & depthMask(bytesPerPixel());
+  // A device context over the pixels sees the key too, so that drawing into it can keep the
+  // transparent pixels transparent.
+  if (bytesPerPixel() == 2) px16_.colorKey = static_cast<uint16_t>(key_);
   return DD_OK;
 }
 

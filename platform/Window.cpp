@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/DirectDraw.h"
 #include "platform/MessageQueue.h"
 
 namespace pf {
@@ -46,6 +47,14 @@ void Window::show(bool on) {
   changed();
 }
 
+bool Window::minimized() const { return host_ && !destroyed_ ? host_->windowMinimized(*this) : minimized_; }
+
+void Window::flashUntilFocused() {
+  if (destroyed_) return;
+  ++flashRequests_;
+  if (host_) host_->flashWindow(*this);
+}
+
 LRESULT Window::send(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (destroyed_ || !proc_) return 0;
   return proc_(this, msg, wParam, lParam);
@@ -59,6 +68,8 @@ void Window::destroy() {
   messageQueue().forgetWindow(this);
   if (host_) host_->windowDestroyed(*this);
 }
+
+bool applicationActive() { return !displayHost() || displayHost()->active(); }
 
 LRESULT defWindowProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
   switch (msg) {

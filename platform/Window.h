@@ -65,6 +65,9 @@ class WindowHost {
   virtual ~WindowHost() = default;
   virtual void windowChanged(Window&) {}
   virtual void windowDestroyed(Window&) {}
+  // The desktop's side of the window: minimised or not, and a request to draw attention to it.
+  virtual bool windowMinimized(const Window&) const { return false; }
+  virtual void flashWindow(Window&) {}
 };
 
 enum class WindowStyle {
@@ -97,6 +100,15 @@ class Window {
   void place(int x, int y);
   void show(bool on);
 
+  // Minimised on the desktop. A window that no backend shows keeps what setMinimized said.
+  bool minimized() const;
+  void setMinimized(bool on) { minimized_ = on; }
+
+  // Asks the desktop to draw the player's attention to the window (its taskbar entry flashes)
+  // until it comes to the front. Every request is counted, shown or not.
+  void flashUntilFocused();
+  int flashRequests() const { return flashRequests_; }
+
   void setHost(WindowHost* host) { host_ = host; }
   WindowHost* host() const { return host_; }
 
@@ -116,8 +128,13 @@ class Window {
   int x_ = 0, y_ = 0;
   bool visible_ = false;
   bool destroyed_ = false;
+  bool minimized_ = false;
+  int flashRequests_ = 0;
   WindowHost* host_ = nullptr;
 };
+
+// True while the program has the input focus (the backend in force says; no backend: always).
+bool applicationActive();
 
 // The default handling of the messages the game passes on: WM_PAINT validates the window,
 // WM_CLOSE destroys it; everything else does nothing and returns 0.

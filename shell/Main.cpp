@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlUrl.h"
+#include "shell/Log.h"
 #include "shell/WndProc.h"
 
 // The window icon, embedded at build time; empty when the build had none.
@@ -30,6 +31,8 @@ const char kMutexName[] = "Davevuderodezir";
 const char kAlreadyRunning[] = "奎拉四川麻将单机版已经运行。";
 const char kMakerCaption[] = "奎拉网 www.kuila.example";
 constexpr int E_FAIL = static_cast<int>(0x80004005);
+// What the process ends with when it cannot start.
+constexpr int kStartFailed = 1;
 
 // The one-copy guard, held until the process ends; the exit routine lets it go.
 struct TOneApp {
@@ -66,6 +69,22 @@ void CloseMainWindow() {
   TheAudio = nullptr;
   delete TheBackend;
   TheBackend = nullptr;
+}
+
+// A path as the player finds it: beside the program, without the program folder's prefix.
+std::string ShownPath(const std::string& path) {
+  const std::string& dir = pf::programFolder();
+  return path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : path;
+}
+
+// A file the game cannot start without is missing or damaged: the player is told which in a box
+// and in the error log, the window goes, and the process ends with a failure.
+[[noreturn]] void FailStart(const std::string& path, bool damaged) {
+  const std::string text = (damaged ? "文件已损坏：" : "找不到文件：") + ShownPath(path) + "，游戏无法启动。";
+  Log.Write("%s\n", text.c_str());
+  CloseMainWindow();
+  pf::messageBox(text, kAppTitle, pf::kMbOk | pf::kMbIconError);
+  std::exit(kStartFailed);
 }
 
 // Registers the look of the window (icon, cursor) and opens it: 800x600 client area, centred,
@@ -126,13 +145,11 @@ int main() {
   hMainWnd = hWnd;
   bFullScreen = 0;
 
-  // The resource library serves the pictures while the game object loads them; without it the
-  // program ends, silently.
-  hResDll = pf::loadResLib(pf::programFolder() + "ViVev.dll");
-  if (!hResDll) {
-    CloseMainWindow();
-    std::exit(0);
-  }
+  // The resource library serves the pictures while the game object loads them; the game cannot
+  // start without it.
+  const std::string resLib = pf::programFolder() + "ViVev.dll";
+  hResDll = pf::loadResLib(resLib);
+  if (!hResDll) FailStart(resLib, pf::fileExists(resLib));
 
   bFullScreen = 0;
   bNewStyle = 1;
@@ -151,16 +168,18 @@ int main() {
   pf::setDesktopFormat(pf::formatRgb565());
   SetPictureResLib(&hResDll);  // pictures missing on disk come from the library while it is loaded
   CMj* mj = new CMj(hMainWnd);
-  if (mj->IsReady()) {
-    pMj = mj;
-  } else {
-    // No display: nothing may reach the half-built object; end without writing the settings.
-    delete mj;
-    pf::postQuitMessage(0);
-  }
-
   pf::freeResLib(hResDll);
   hResDll = 0;  // a freed library finds nothing, and nobody should try
+  if (!mj->IsReady() || AppTerminateAsked()) {
+    // No display, or a picture could not be had: nothing may reach the half-built object. Without
+    // a display it goes without writing the settings.
+    delete mj;
+    const PictureFailure& missing = FirstPictureFailure();
+    if (!missing.path.empty()) FailStart(missing.path, missing.damaged);
+    CloseMainWindow();
+    return kStartFailed;
+  }
+  pMj = mj;
 
   pf::MessageQueue& q = pf::messageQueue();
   pf::Msg msg;

@@ -11,11 +11,11 @@ namespace {
 // The window's picture, one for the run.
 CxImage* pItemImage = nullptr;
 
-// The tips stand as the maker wrote them.
+// The tips name the price that the items really cost.
 const char* const kTips[3] = {
-    "换牌：选择你不需要的牌和长城中的麻将进行互换。价格：10金币",
-    "千里眼：看到对方三家的麻将牌。价格：10金币",
-    "隐形牌：打出去的牌其他三家不能吃、碰、杠、胡。价格：10金币",
+    "换牌：选择你不需要的牌和长城中的麻将进行互换。价格：100金币",
+    "千里眼：看到对方三家的麻将牌。价格：100金币",
+    "隐形牌：打出去的牌其他三家不能吃、碰、杠、胡。价格：100金币",
 };
 }  // namespace
 
@@ -45,6 +45,8 @@ void CItemForm::SetPos(int x, int y) {
 
 void CItemForm::Show() {
   nCurrentScene = 9;
+  // A disabled button hears no move, so a hover left from the last opening would keep its tip up.
+  for (int i = 0; i < 3; ++i) buttons.GetButton(i)->bHover = buttons.GetButton(i)->bPressed = 0;
   if (pOwner) {
     CMjPlayer& me = *pOwner->GetPlayer(0);
     const int32_t left[3] = {me.nItemExchange, me.nItemShow, me.nItemHide};

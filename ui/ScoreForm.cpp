@@ -57,7 +57,8 @@ CScoreForm::Row CScoreForm::MakeRow(int seat) {
       row.how = "自摸";
     else if (p.nPaySeat >= 0 && p.nPaySeat < 4)
       row.how = std::string(pOwner->GetPlayer(p.nPaySeat)->szName) + "点炮";
-  } else if (winners < 3) {
+  } else if (winners < 3 && pOwner->nDrawIndex >= MJ_WALL_SIZE) {
+    // Only a hand that ran out of wall was settled, and so only then were the hands judged.
     row.status = p.bReadyAtEnd ? "有叫" : p.bHuaZhu ? "花猪" : "无叫";
   }
   return row;

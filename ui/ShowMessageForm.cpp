@@ -75,6 +75,12 @@ int CShowMessageForm::MouseUp(int x, int y) {
   return i;
 }
 
+void FlashGameWindow(pf::HWND hwnd) {
+  if (!hwnd) return;
+  if (pf::applicationActive() && !hwnd->minimized()) return;
+  hwnd->flashUntilFocused();
+}
+
 CInfoForm::CInfoForm(const std::string& picture, CMj* owner) : CBitForm(picture, owner) {
   SetSurfaceColorKey(&lpBackground);
   Centre(*this);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Window.h"
 #include "ui/BitForm.h"
 
 class CxImage;
@@ -45,6 +46,11 @@ class CInfoForm final : public CBitForm {
 
   std::string strText;
 };
+
+// Draws the player's attention to the window when it is the human's turn: nothing while the
+// program has the focus and the window is not minimised, else its taskbar entry flashes until
+// the window comes to the front.
+void FlashGameWindow(pf::HWND hwnd);
 
 extern CShowMessageForm* pShowMessageForm;
 extern CInfoForm* pInfoForm;

@@ -36,10 +36,11 @@ inline FILE* openBytes(const uint8_t* data, size_t size) {
   return fmemopen(const_cast<uint8_t*>(data), size, "rb");
 }
 
-// Legal pictures may be large; a fuzzer only needs them big enough to matter.
+// Legal pictures may be large; a fuzzer only needs them big enough to matter, and small enough
+// that a few header bytes asking for the most cost little time.
 inline void limitPictures() {
   static bool done = [] {
-    CxImage::SetPixelBudget(uint64_t{1} << 24);
+    CxImage::SetPixelBudget(uint64_t{1} << 18);
     return true;
   }();
   (void)done;

@@ -256,3 +256,72 @@ def face(rank, suit, W, H, small=False):
     else:
         draw_tong(img, rank, W, H, small)
     return img
+
+
+# Small faces: where a tile is drawn only a dozen pixels across, a shrunken full face turns to mush
+# (nine sticks or nine numerals look alike), so these tiles show a large rank numeral in the suit's
+# colour beside or above the suit's mark: a red 万, a green bamboo stick, a blue ring.
+SMALL_INK = {0: WAN_RED, 1: BAMBOO_DARK, 2: DOT_BLUE}
+
+
+def _numeral(img, box, rank, fill):
+    """The Arabic rank numeral, as tall as box allows (digits share one height, so ranks line up)."""
+    from .common import SANS_BOLD
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    draw = ImageDraw.Draw(img)
+    ref = font(SANS_BOLD, 200)
+    b = draw.textbbox((0, 0), "8", font=ref)
+    size = int(200 * min(h / (b[3] - b[1]), w / (b[2] - b[0])))
+    f = font(SANS_BOLD, max(4, size))
+    t = str(rank)
+    b = draw.textbbox((0, 0), t, font=f)
+    draw.text((x0 + (w - (b[2] - b[0])) / 2 - b[0], y0 + (h - (b[3] - b[1])) / 2 - b[1]), t, font=f, fill=fill)
+
+
+def _suit_mark(img, box, suit):
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    draw = ImageDraw.Draw(img)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    if suit == 0:
+        # 万 from plain strokes: the brush font's slanted, hooked glyph blurs into a blob when tiny
+        def P(u, v):
+            return (x0 + u * w, y0 + v * h)
+        lw = max(1, int(round(min(w, h) * 0.16)))
+        draw.line([P(0.04, 0.12), P(0.96, 0.12)], fill=WAN_RED, width=lw)
+        draw.line([P(0.40, 0.46), P(0.86, 0.46), P(0.84, 0.92), P(0.64, 0.86)], fill=WAN_RED, width=lw,
+                  joint="curve")
+        draw.line([P(0.44, 0.12), P(0.38, 0.58), P(0.08, 0.94)], fill=WAN_RED, width=lw, joint="curve")
+    elif suit == 1:
+        # two upright sticks with nodes, the way the suit's own tiles show it
+        sh, sw = h, min(w * 0.34, h * 0.30)
+        for dx in (-0.55, 0.55):
+            _stick(draw, cx + dx * sw * 1.25, cy, sw, sh, BAMBOO)
+    else:
+        # a solid coin with a red heart: a hollow ring beside a 1 would read as 10
+        r = min(w, h) / 2
+        draw.ellipse([cx - r, cy - r, cx + r, cy + r], fill=DOT_BLUE)
+        rd = r * 0.42
+        draw.ellipse([cx - rd, cy - rd, cx + rd, cy + rd], fill=DOT_RED)
+
+
+def small_face(rank, suit, W, H):
+    """The simplified face on a transparent W x H canvas: numeral and mark side by side on a wide
+    face, stacked on a tall one."""
+    img = Image.new("RGBA", (int(W), int(H)), (0, 0, 0, 0))
+    ink = SMALL_INK[suit]
+    if W >= H:
+        split = W * 0.50
+        gap = W * 0.04
+        _numeral(img, (0, 0, split - gap / 2, H), rank, ink)
+        mark = min(H * 0.86, W - split - gap / 2)
+        mx = split + gap / 2 + (W - split - gap / 2 - mark) / 2
+        _suit_mark(img, (mx, (H - mark) / 2, mx + mark, (H + mark) / 2), suit)
+    else:
+        split = H * 0.60
+        gap = H * 0.05
+        _numeral(img, (0, 0, W, split - gap / 2), rank, ink)
+        mark = min(H - split - gap / 2, W * 0.8)
+        _suit_mark(img, ((W - mark) / 2, H - mark, (W + mark) / 2, H), suit)
+    return img

@@ -137,6 +137,11 @@ def size_only(img):
     return keyed(img)
 
 
+PORTRAITS = ((172, 155, 267, 317), (620, 171, 171, 294), (442, 112, 175, 228), (11, 173, 159, 292))
+SEAT_NAMES = ("你", "下家", "对家", "上家")
+SEAT_COLOURS = ((236, 196, 92), (110, 176, 255), (120, 214, 130), (250, 140, 96))
+
+
 def name_background():
     img = vgradient(800, 600, (96, 40, 24), (40, 18, 10))
     d = ImageDraw.Draw(img)
@@ -148,12 +153,30 @@ def name_background():
         f = fit_font(d, t, UKAI, 80, 20, 17)
         b = d.textbbox((0, 0), t, font=f)
         d.text((x - (b[2] - b[0]) - b[0] - 2, y + 10 - (b[3] - b[1]) / 2 - b[1]), t, font=f, fill=(255, 236, 190))
-    # seat frames under the portraits
-    for (x, y, w, h, label) in ((172, 155, 267, 317, "你"), (620, 171, 171, 294, "下家"), (442, 112, 175, 228, "对家"),
-                                (11, 173, 159, 292, "上家")):
-        d.rectangle((x - 3, y - 3, x + w + 2, y + h + 2), outline=GOLD, width=2)
-    for (x, y, t) in ((190, 142, "你"), (705, 150, "下家"), (415, 120, "对家"), (90, 152, "上家")):
-        draw_text_centered(d, x, y, t, font(UKAI, 16), (255, 236, 190))
+    # Each seat has its colour: its portrait's frame, and the plate and line that tie its pair of
+    # arrows to it. The arrows sit over the portraits (下家's between 你 and 对家), so their plates go
+    # where the background still shows: just above them, or in the gap between two portraits.
+    for (x, y, w, h), col in zip(PORTRAITS, SEAT_COLOURS):
+        d.rectangle((x - 3, y - 3, x + w + 2, y + h + 2), outline=col, width=2)
+    f = font(UKAI, 17)
+    for seat, (x0, y0, x1, y1), text in ((2, (211, 122, 323, 147), "▼ 对家 ▼"), (1, (357, 124, 438, 153), "▼ 下家"),
+                                         (3, (72, 147, 169, 170), "▼ 上家 ▼")):
+        col = SEAT_COLOURS[seat]
+        d.rounded_rectangle((x0, y0, x1, y1), 6, fill=(50, 20, 10), outline=col, width=2)
+        draw_text_centered(d, (x0 + x1) / 2 - (6 if seat == 1 else 0), (y0 + y1) / 2, text, f, col)
+    # 对家: over the top of the plate to its frame's corner
+    green = SEAT_COLOURS[2]
+    d.line([(267, 122), (267, 104), (441, 104), (441, 109)], fill=green, width=3)
+    # 下家: down the gap between 你 and 对家, then across to its frame
+    blue = SEAT_COLOURS[1]
+    x1 = PORTRAITS[1][0]
+    d.line([(440, 140), (440, 372), (x1 - 2, 372)], fill=blue, width=3)
+    d.line([(432, 140), (440, 140)], fill=blue, width=3)
+    draw_text_centered(d, 530, 360, "下家", font(UKAI, 16), blue)
+    # the seats' own names, where the frames leave room
+    draw_text_centered(d, 191, 141, "你", font(UKAI, 18), SEAT_COLOURS[0])
+    draw_text_centered(d, 478, 101, "对家", font(UKAI, 16), green)
+    draw_text_centered(d, 705, 158, "下家", font(UKAI, 16), blue)
     d.rounded_rectangle((20, 476, 780, 580), 12, fill=(60, 24, 12), outline=GOLD, width=2)
     return img.convert("RGB")
 
@@ -173,6 +196,18 @@ def forbid():
     return keyed(down(img))
 
 
+SLIDERS = ((18, 120), (143, 250))  # the panel's volume and speed slider ranges
+THUMB = (12, 20)
+SLIDER_MAX = 20
+
+
+def slider_reach(left, right):
+    """The right end of the thumb at the slider's maximum: the thumb moves in whole steps of
+    (right - left - thumb width) / maximum, so it stops short of right."""
+    step = (right - left - THUMB[0]) // SLIDER_MAX
+    return left + step * SLIDER_MAX + THUMB[0]
+
+
 def settings_background():
     w, h = 290, 284
     img, d = canvas(w, h)
@@ -182,10 +217,10 @@ def settings_background():
     d.rectangle((0, 16 * SS, Wd - 1, 30 * SS), fill=(150, 40, 30))
     draw_text_centered(d, Wd / 2, 15 * SS, "游戏设置", font(UKAI, 20 * SS), (255, 236, 180))
     f = font(UKAI, 14 * SS)
-    draw_text_centered(d, 69 * SS, 50 * SS, "音效音量", f, (80, 40, 20))
-    draw_text_centered(d, 196 * SS, 50 * SS, "出牌速度", f, (80, 40, 20))
-    for (x0, x1) in ((18, 120), (143, 250)):
-        d.rounded_rectangle((x0 * SS, 74 * SS, x1 * SS, 82 * SS), 4 * SS, fill=(120, 80, 40))
+    for (x0, x1), label in zip(SLIDERS, ("音效音量", "出牌速度")):
+        end = slider_reach(x0, x1)
+        draw_text_centered(d, (x0 + end) / 2 * SS, 50 * SS, label, f, (80, 40, 20))
+        d.rounded_rectangle((x0 * SS, 74 * SS, end * SS, 82 * SS), 4 * SS, fill=(120, 80, 40))
     labels = ((98, 100, "动画"), (225, 100, "刮风下雨"), (225, 135, "血战到底"), (225, 169, "将对258"),
               (225, 203, "带一九"), (98, 135, "四川话"), (98, 203, "全屏"))
     for (x, y, t) in labels:
@@ -248,8 +283,8 @@ def item_button(kind):
                                 fill=(250, 244, 226, 120), outline=(255, 255, 255), width=SS)
             d.line((cx - r * 0.9, cy + r * 0.9, cx + r * 0.9, cy - r * 0.9), fill=(230, 40, 40), width=2 * SS)
         f = font(UKAI, int(Hd * 0.22))
-        draw_text_centered(d, Wd / 2 + off, Hd * 0.80 + off, label, f, (255, 240, 200), stroke=SS // 2,
-                           stroke_fill=(40, 0, 0))
+        draw_text_centered(d, Wd / 2 + off, Hd * 0.80 + off, label, f, W.THEMES["blue"][2], stroke=SS // 2,
+                           stroke_fill=W.THEMES["blue"][2])
     return W.strip(78, 72, "", "blue", icon=icon)
 
 
@@ -287,7 +322,7 @@ def jobs():
     J.append(("Graphic\\NewStyle\\OptionForm\\background.bmp", lambda: keyed(settings_background())))
     J.append(("Graphic\\NewStyle\\OptionForm\\checkbox1.bmp", lambda: W.checkbox(20, False)))
     J.append(("Graphic\\NewStyle\\OptionForm\\checkbox2.bmp", lambda: W.checkbox(20, True)))
-    J.append(("Graphic\\NewStyle\\OptionForm\\key.bmp", lambda: W.thumb(12, 20)))
+    J.append(("Graphic\\NewStyle\\OptionForm\\key.bmp", lambda: W.thumb(*THUMB)))
     J.append(("Graphic\\NewStyle\\OptionForm\\Restart.bmp", lambda: W.strip(90, 30, "应用", "red")))
     J.append(("Graphic\\NewStyle\\OptionForm\\Exit.bmp", lambda: W.strip(90, 30, "关闭", "gold")))
     J.append(("graphic\\newstyle\\scoreform\\background.png", score_png))

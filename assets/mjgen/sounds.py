@@ -1,14 +1,18 @@
 """Sound effects made with sox and the voice lines spoken by espeak-ng (Mandarin, a female and a
-male voice), all as 16-bit mono PCM WAVE at 22050 Hz, normalised to -1 dBFS."""
+male voice), all as 16-bit mono PCM WAVE at 22050 Hz, each brought to the loudness of its kind."""
+import array
+import math
 import os
 import subprocess
+import sys
 import tempfile
+import wave
 
 RATE = "22050"
 FMT = ["-r", RATE, "-c", "1", "-b", "16", "-e", "signed-integer"]
 
 # Effects: each a list of sox "synth" segments (seconds and generator arguments) joined end to end,
-# then the effects that follow, then a final normalisation.
+# then the effects that follow; the level of its kind comes last.
 EFFECTS = {
     "sezi": ([("0.025", "noise", "lowpass 3000"), ("0.05", None), ("0.02", "noise", "lowpass 2500"), ("0.07", None),
               ("0.03", "noise", "lowpass 2800"), ("0.04", None), ("0.02", "noise", "lowpass 2200"), ("0.09", None),
@@ -24,7 +28,7 @@ EFFECTS = {
     "Empire": ([("0.25", "square 262", "fade 0 0.25 0.1"), ("0.25", "square 330", "fade 0 0.25 0.1"),
                 ("0.6", "square 392", "fade 0 0.6 0.4")], "lowpass 2500 reverb 30"),
     "Click": ([("0.045", "pluck 1800", "fade 0 0.045 0.035")], ""),
-    "move": ([("0.05", "sine 1400", "fade 0.005 0.05 0.04")], "gain -8"),
+    "move": ([("0.05", "sine 1400", "fade 0.005 0.05 0.04")], ""),
     "givemj": ([("0.07", "pluck 700", "fade 0 0.07 0.06"), ("0.02", "noise", "lowpass 1500 fade 0 0.02 0.02")], ""),
     "win": ([("0.14", "pluck 523", "fade 0 0.14 0.05"), ("0.14", "pluck 659", "fade 0 0.14 0.05"),
              ("0.14", "pluck 784", "fade 0 0.14 0.05"), ("0.6", "pluck 1047", "fade 0 0.6 0.5")], "reverb 30"),
@@ -55,6 +59,40 @@ VOICES = {"男声": ["-v", "cmn-latn-pinyin+m3", "-p", "38", "-s", "170"],
           "女声": ["-v", "cmn-latn-pinyin+f3", "-p", "62", "-s", "170"]}
 
 
+# Loudness as RMS over the whole clip in dB of full scale. The voices share one level, the effects
+# sit under them, and the blips of the pointer (hover, clicks, check box, tile marking), which play
+# over and over, are the quietest by far. No clip peaks above -1 dBFS.
+VOICE_DB = -20.0
+EFFECT_DB = -24.0
+BLIP_DB = -32.0
+PEAK_DB = -1.0
+BLIPS = ("move", "Click", "check", "select")
+
+
+def loudness(path):
+    """RMS and peak of a 16-bit PCM WAVE in dBFS (sox stats' "RMS lev dB" and "Pk lev dB")."""
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 2:
+            raise RuntimeError("%s: not 16-bit" % path)
+        a = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder == "big":
+        a.byteswap()
+    if not a:
+        return -math.inf, -math.inf
+    rms = math.sqrt(sum(v * v for v in a) / len(a)) / 32768.0
+    peak = max(abs(v) for v in a) / 32768.0
+    db = lambda v: 20 * math.log10(v) if v > 0 else -math.inf  # noqa: E731
+    return db(rms), db(peak)
+
+
+def level(src, path, target_db):
+    """Writes src to path with the gain that brings its RMS to target_db, less if the peak would
+    pass PEAK_DB."""
+    rms, peak = loudness(src)
+    gain = min(target_db - rms, PEAK_DB - peak) if rms > -math.inf else 0.0
+    run(["sox", "-R", src] + FMT + [path, "gain", "%.2f" % gain])
+
+
 def run(cmd):
     r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if r.returncode != 0:
@@ -76,20 +114,23 @@ def make_effect(name, path):
                     cmd += seg[2].split()
                 run(cmd)
             parts.append(p)
-        cmd = ["sox", "-R"] + parts + FMT + [path]
+        joined = os.path.join(tmp, "joined.wav")
+        cmd = ["sox", "-R"] + parts + FMT + [joined]
         if tail:
             cmd += tail.split()
-        cmd += ["norm", "-1"]
-        run(cmd)
+        run(cmd + ["norm", "-1"])  # no clipping on the way to the level
+        level(joined, path, BLIP_DB if name in BLIPS else EFFECT_DB)
 
 
 def make_voice(folder, key, path):
     with tempfile.TemporaryDirectory() as tmp:
         raw = os.path.join(tmp, "raw.wav")
         run(["espeak-ng"] + VOICES[folder] + ["-w", raw, VOICE_LINES[key]])
-        # cut the leading and trailing silence, keep a short breath around the word, normalise
-        run(["sox", "-R", raw] + FMT + [path, "silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%",
-                                        "reverse", "pad", "0.02", "0.05", "norm", "-1"])
+        # cut the leading and trailing silence, keep a short breath around the word
+        cut = os.path.join(tmp, "cut.wav")
+        run(["sox", "-R", raw] + FMT + [cut, "silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%",
+                                        "reverse", "pad", "0.02", "0.05"])
+        level(cut, path, VOICE_DB)
 
 
 def jobs():

@@ -125,12 +125,15 @@ def banker():
 
 
 def digits():
-    w, h = 120, 13
+    """Digits 0-9 in cells of 12 x 13, then a minus sign in cell 10 for coins below zero."""
+    w, h = 132, 13
     img, d = canvas(w, h)
     f = font(SANS_BOLD, 13 * SS)
     for k in range(10):
         draw_text_centered(d, (12 * k + 6) * SS, 6.5 * SS, str(k), f, (255, 214, 90), stroke=SS,
                            stroke_fill=(70, 40, 0))
+    # The minus as a bar across the digits' middle, in their colours.
+    d.rectangle((121 * SS, 5 * SS, 131 * SS - 1, 9 * SS - 1), fill=(255, 214, 90), outline=(70, 40, 0), width=SS)
     return keyed(down(img), threshold=90)
 
 
@@ -261,8 +264,8 @@ def suit_button(suit):
         f = face(5 if suit else 1, suit, int(fw * 0.84), int(fh * 0.9), True)
         img.alpha_composite(f, (x0 + int(fw * 0.08), y0 + int(fh * 0.05)))
         fnt = font(UKAI, int(Hd * 0.6))
-        draw_text_centered(d, Wd * 0.66 + off, Hd / 2 + off, label, fnt, (255, 240, 200), stroke=SS // 2,
-                           stroke_fill=(80, 0, 0))
+        draw_text_centered(d, Wd * 0.66 + off, Hd / 2 + off, label, fnt, W.THEMES["red"][2], stroke=SS // 2,
+                           stroke_fill=W.THEMES["red"][2])
     return W.strip(76, 34, "", "red", icon=icon)
 
 

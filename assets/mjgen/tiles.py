@@ -6,7 +6,7 @@ from PIL import Image, ImageDraw
 from . import layout as L
 from .common import (SS, IVORY, IVORY_SHADE, IVORY_EDGE, BACK_GREEN, BACK_GREEN_DARK, BACK_GREEN_LIGHT,
                      KEY, down, keyed, save_bmp, save_png, vgradient)
-from .faces import face
+from .faces import face, small_face
 
 EDGE = (120, 104, 78)
 GREEN_EDGE = (6, 52, 32)
@@ -369,11 +369,10 @@ def flat_bottom_cell(rank, suit):
 def flat_top_cell(rank, suit):
     cw, ch = FLAT2
     w, h, t = 21, 23, 6
-    g = glyph_image(rank, suit, w * 0.84, h * 0.86, True)
-    # upside down: the top seat reads its tiles from the far side
-    origin = (1 + w * 0.92, 0.5 + h * 0.93)
-    img = lying_tile(cw, ch, (1, 0.5), (0, h), (w, 0), t, True,
-                     glyph=(origin, (-w * 0.84, 0), (0, -h * 0.86), g))
+    img = lying_tile(cw, ch, (1, 0.5), (0, h), (w, 0), t, True)
+    # upright for the player, not for the seat opposite: a turned 6 reads as 9
+    img.alpha_composite(small_face(rank, suit, int(w * 0.84 * SS), int(h * 0.86 * SS)),
+                        _S((int(1 + w * 0.08), int(0.5 + h * 0.07))))
     return down(img)
 
 
@@ -385,25 +384,19 @@ def flat_side_cell(rank, suit, k, right):
     length = 30 * s
     thick = 5 * s
     cw, ch = FLAT_SIDE
-    g = glyph_image(rank, suit, 15 * 0.86 * 1.6, 30 * 0.86 * 1.6, True)
-    inset_u, inset_v = 0.08, 0.07
+    v = (length, 0)
     if right:
         far_left = (1, 1)
-        v = (length, 0)
-        # glyph top towards the centre (left), its right towards the far end
-        near_left = _add(far_left, u)
-        origin = _add(near_left, _mul(u, -inset_u), _mul(v, inset_v))
-        ex = _mul(u, -(1 - 2 * inset_u))
-        ey = _mul(v, 1 - 2 * inset_v)
-        img = lying_tile(cw, ch, far_left, u, v, thick, True, glyph=(origin, ex, ey, g), sides=("south", "west"))
+        img = lying_tile(cw, ch, far_left, u, v, thick, True, sides=("south", "west"))
     else:
-        far_right = (cw - 1, 1)
-        v = (length, 0)
-        far_left = _sub(far_right, v)
-        origin = _add(far_right, _mul(u, inset_u), _mul(v, -inset_v))
-        ex = _mul(u, 1 - 2 * inset_u)
-        ey = _mul(v, -(1 - 2 * inset_v))
-        img = lying_tile(cw, ch, far_left, u, v, thick, True, glyph=(origin, ex, ey, g), sides=("south", "east"))
+        far_left = (cw - 1 - length, 1)
+        img = lying_tile(cw, ch, far_left, u, v, thick, True, sides=("south", "east"))
+    # the face stands upright for the player, unsheared, in the largest box the slanted top holds
+    gh = u[1] - 2.2  # clear of the rim above and below
+    gw = length - gh * abs(u[0]) / u[1] - 1.5
+    cx, cy = _add(far_left, _mul(u, 0.5), _mul(v, 0.5), (0, 0.3))
+    img.alpha_composite(small_face(rank, suit, int(gw * SS), int(gh * SS)),
+                        (int((cx - gw / 2) * SS), int((cy - gh / 2) * SS)))
     return down(img)
 
 
@@ -472,7 +465,7 @@ def _desk_face_box(cells, ox, c, group):
     parallelogram of the group's first (smallest) row, inset, so it stays on every row's tile."""
     r = group * 3
     w, col = cells[(c, r)]
-    inset_u, inset_v = 0.08, 0.07
+    inset_u, inset_v = 0.11, 0.10
     p = (ox[c], 0.5)
     v = (w, 0)
     origin = _add(p, _mul(v, inset_u), _mul(col, inset_v))
@@ -502,7 +495,7 @@ def desk_face_png(c, group):
     for suit in range(3):
         for rank in range(1, 10):
             cell = Image.new("RGBA", (cw * SS, ch * SS), (0, 0, 0, 0))
-            g = glyph_image(rank, suit, max(gw, 12) * 1.6, max(gh, 12) * 1.6, True)
+            g = small_face(rank, suit, int(gw * SS * 1.6), int(gh * SS * 1.6))
             affine_paste(cell, g, _S(origin), _S(ex), _S(ey))
             sheet.paste(cell, ((rank - 1) * cw * SS, suit * ch * SS))
     return down(sheet)

@@ -5,12 +5,15 @@ from PIL import Image, ImageDraw
 from .common import (SS, UKAI, SANS_BOLD, KEY, canvas, down, keyed, fit_font, draw_text_centered, vgradient,
                      font)
 
+# (top, bottom, caption colour). Captions keep a contrast of at least 4.5:1 against every part of
+# their button in the normal, hover and pressed frames: light captions sit on dark bodies, the dark
+# caption on a light one.
 THEMES = {
-    "red": ((214, 60, 46), (150, 22, 18), (255, 226, 160)),
-    "gold": ((246, 206, 104), (188, 128, 40), (90, 40, 8)),
-    "green": ((60, 160, 96), (20, 96, 54), (255, 248, 220)),
-    "blue": ((74, 128, 204), (30, 66, 140), (255, 255, 255)),
-    "wood": ((168, 112, 60), (98, 58, 26), (255, 236, 190)),
+    "red": ((170, 34, 28), (112, 14, 10), (255, 250, 240)),
+    "gold": ((248, 214, 120), (214, 160, 64), (58, 22, 0)),
+    "green": ((34, 116, 66), (14, 72, 38), (255, 250, 240)),
+    "blue": ((44, 86, 160), (20, 46, 108), (255, 255, 255)),
+    "wood": ((124, 78, 40), (78, 44, 18), (255, 250, 240)),
     "grey": ((170, 170, 170), (110, 110, 110), (255, 255, 255)),
 }
 
@@ -21,13 +24,20 @@ def _shade(c, k):
     return tuple(int(v * k) for v in c)
 
 
+def _dark(c):
+    return sum(c) < 3 * 128
+
+
 def button_frame(w, h, caption, theme, state, icon=None, text_color=None, radius=None, font_path=UKAI):
     """One frame. state: 0 normal, 1 hover, 2 pressed, 3 disabled."""
     top, bottom, fg = THEMES[theme]
     if text_color:
         fg = text_color
+    # light captions: a gentler hover and gloss, which would otherwise wash them out
+    light_text = not _dark(fg)
     if state == 1:
-        top, bottom = _shade(top, 1.25), _shade(bottom, 1.2)
+        k = (1.10, 1.08) if light_text else (1.25, 1.2)
+        top, bottom = _shade(top, k[0]), _shade(bottom, k[1])
     elif state == 2:
         top, bottom = _shade(bottom, 0.95), _shade(top, 0.9)
     elif state == 3:
@@ -42,17 +52,19 @@ def button_frame(w, h, caption, theme, state, icon=None, text_color=None, radius
     d = ImageDraw.Draw(img)
     # a gloss on the upper half
     gloss = Image.new("L", (W, H), 0)
-    ImageDraw.Draw(gloss).rounded_rectangle((SS * 2, SS, W - SS * 2, H // 2), r, fill=60 if state != 2 else 20)
+    shine = (24 if light_text else 60) if state != 2 else (10 if light_text else 20)
+    ImageDraw.Draw(gloss).rounded_rectangle((SS * 2, SS, W - SS * 2, H // 2), r, fill=shine)
     img.paste(Image.new("RGBA", (W, H), (255, 255, 255, 255)), (0, 0), gloss)
     d.rounded_rectangle((0, 0, W - 1, H - 1), r, outline=_shade(bottom, 0.6), width=SS)
-    d.rounded_rectangle((SS, SS, W - 1 - SS, H - 1 - SS), max(1, r - SS), outline=_shade(top, 1.3), width=SS)
+    rim = _shade(top, 1.12 if light_text else 1.3)
+    d.rounded_rectangle((SS, SS, W - 1 - SS, H - 1 - SS), max(1, r - SS), outline=rim, width=SS)
     off = SS if state == 2 else 0
     if icon is not None:
         icon(img, d, W, H, off)
     if caption:
-        f = fit_font(d, caption, font_path, W * 0.84, H * 0.66, H * 0.62)
-        draw_text_centered(d, W / 2 + off, H / 2 + off, caption, f, fg,
-                           stroke=max(1, SS // 2), stroke_fill=_shade(bottom, 0.5))
+        # drawn a little bold, so that the strokes keep their full colour when scaled down
+        f = fit_font(d, caption, font_path, W * 0.80, H * 0.62, H * 0.58)
+        draw_text_centered(d, W / 2 + off, H / 2 + off, caption, f, fg, stroke=max(1, SS // 2), stroke_fill=fg)
     return down(img)
 
 

@@ -1,11 +1,14 @@
-// Loading 800x600 pictures through the image object, against libpng reading the same files
-// straight into memory. Target: the image object within 1.2 times the plain read.
+// Loading pictures through the image object, against libpng reading the same files straight into
+// memory: 800x600 pictures made here, and the PNG files of the built program folder. Target: the
+// image object within 1.1 times the plain read on the game's own files.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,51 +83,115 @@ const Files& files() {
   return f;
 }
 
-void BM_CxImageLoad(benchmark::State& state) {
-  const auto& fs = files();
-  for (auto _ : state) {
-    for (const std::string& p : fs.paths) {
-      CxImage img;
-      if (!img.Load(p.c_str(), CXIMAGE_FORMAT_PNG)) state.SkipWithError(img.GetLastError());
-      benchmark::DoNotOptimize(img.GetBits());
+// Every PNG picture of the built program folder.
+const std::vector<std::string>& gameFiles() {
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> v;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(MJ_PROGRAM_DIR "/Graphic", ec)) {
+      std::string ext = e.path().extension().string();
+      if (ext == ".png" || ext == ".PNG") v.push_back(e.path().string());
     }
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  return paths;
+}
+
+// Each reader goes through every file once; false (with the reason) on a failure.
+bool loadAllWithCxImage(const std::vector<std::string>& paths, std::string* error) {
+  for (const std::string& p : paths) {
+    CxImage img;
+    if (!img.Load(p.c_str(), CXIMAGE_FORMAT_PNG)) return *error = img.GetLastError(), false;
+    benchmark::DoNotOptimize(img.GetBits());
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(fs.paths.size()));
+  return true;
 }
 
 // libpng on its own: the file read into rows of memory as stored, nothing else.
-void BM_PlainLibpngRead(benchmark::State& state) {
-  const auto& fs = files();
+bool readAllWithLibpng(const std::vector<std::string>& paths, std::string* error) {
   std::vector<png_byte> pixels;
   std::vector<png_bytep> rows;
-  for (auto _ : state) {
-    for (const std::string& p : fs.paths) {
-      std::FILE* f = std::fopen(p.c_str(), "rb");
-      png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-      png_infop info = png_create_info_struct(png);
-      if (setjmp(png_jmpbuf(png))) {
-        state.SkipWithError("libpng failed");
-        break;
-      }
-      png_init_io(png, f);
-      png_read_info(png, info);
-      png_read_update_info(png, info);
-      const size_t rowBytes = png_get_rowbytes(png, info);
-      const png_uint_32 h = png_get_image_height(png, info);
-      pixels.resize(rowBytes * h);
-      rows.resize(h);
-      for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + y * rowBytes;
-      png_read_image(png, rows.data());
-      png_read_end(png, info);
+  for (const std::string& p : paths) {
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return *error = "cannot open " + p, false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
       png_destroy_read_struct(&png, &info, nullptr);
       std::fclose(f);
-      benchmark::DoNotOptimize(pixels.data());
+      return *error = "libpng failed on " + p, false;
     }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_read_update_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    pixels.resize(rowBytes * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    png_read_end(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    benchmark::DoNotOptimize(pixels.data());
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(fs.paths.size()));
+  return true;
+}
+
+using Reader = bool (*)(const std::vector<std::string>&, std::string*);
+
+void run(benchmark::State& state, Reader read, const std::vector<std::string>& paths) {
+  if (paths.empty()) state.SkipWithError("no PNG files: build the program folder first");
+  std::string error;
+  for (auto _ : state)
+    if (!read(paths, &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  state.SetItemsProcessed(state.iterations() * int64_t(paths.size()));
+}
+
+void BM_CxImageLoad(benchmark::State& state) { run(state, loadAllWithCxImage, files().paths); }
+void BM_PlainLibpngRead(benchmark::State& state) { run(state, readAllWithLibpng, files().paths); }
+void BM_CxImageLoadGameFiles(benchmark::State& state) { run(state, loadAllWithCxImage, gameFiles()); }
+void BM_PlainLibpngReadGameFiles(benchmark::State& state) { run(state, readAllWithLibpng, gameFiles()); }
+
+double cpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The two readers in turn on the game's files, each round timed on the process's CPU clock, so
+// that the load of the machine falls on both alike: the ratio is the figure to read.
+void BM_GameFilesRatio(benchmark::State& state) {
+  const auto& paths = gameFiles();
+  if (paths.empty()) state.SkipWithError("no PNG files: build the program folder first");
+  std::string error;
+  double cx = 0, plain = 0;
+  for (auto _ : state) {
+    double t0 = cpuSeconds();
+    bool ok = loadAllWithCxImage(paths, &error);
+    double t1 = cpuSeconds();
+    ok = ok && readAllWithLibpng(paths, &error);
+    double t2 = cpuSeconds();
+    if (!ok) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    cx += t1 - t0, plain += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cximage ms"] = cx / n * 1e3;
+  state.counters["libpng ms"] = plain / n * 1e3;
+  state.counters["ratio"] = plain > 0 ? cx / plain : 0;
 }
 
 BENCHMARK(BM_CxImageLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLibpngRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CxImageLoadGameFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLibpngReadGameFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFilesRatio)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

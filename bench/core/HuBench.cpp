@@ -86,4 +86,27 @@ void BM_GetTingPai(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTingPai);
 
+// The split recursion alone on the same hands, and the tree walk for the waits: what the two
+// calls above cost before their tables.
+void BM_SplitRecursion(benchmark::State& state) {
+  auto hands = MakeHands(14, 4096, 12345);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(CHu::IsHuSplit(hands[i++ & 4095].data(), 14, false));
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SplitRecursion);
+
+void BM_TingWalk(benchmark::State& state) {
+  auto hands = MakeHands(13, 4096, 54321);
+  size_t i = 0;
+  for (auto _ : state) {
+    tagMj ting[MJ_TING_MAX];
+    int count = 0;
+    CHu::FindTingPai(hands[i++ & 4095].data(), 13, CHu::TingTaken{}, ting, &count);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TingWalk);
+
 }  // namespace

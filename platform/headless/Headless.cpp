@@ -67,6 +67,7 @@ void MemoryPresenter::present(const uint16_t* pixels, int pitch, const FrameChan
                   static_cast<size_t>(x1 - x0) * sizeof(uint16_t));
     ++changed_;
   }
+  if (observer_) observer_(screen_.data(), kScreenWidth);  // what the window shows now
   Frame f;
   if (limit_ > 0 && frames_.size() >= limit_) {
     f = std::move(frames_.front());  // its buffer is used again

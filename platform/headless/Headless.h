@@ -41,6 +41,9 @@ class MemoryPresenter final : public Presenter {
   const Frame* last() const { return frames_.empty() ? nullptr : &frames_.back(); }
   void setKeepPixels(bool on) { keepPixels_ = on; }
   void setLimit(size_t n) { limit_ = n; }
+  // Called with every presented frame (the screen as it is after the present), before it is
+  // recorded: sees each frame, kept or not.
+  void setObserver(std::function<void(const uint16_t* pixels, int pitch)> fn) { observer_ = std::move(fn); }
   void reset() {
     frames_.clear();
     count_ = 0;
@@ -54,6 +57,7 @@ class MemoryPresenter final : public Presenter {
   size_t changed_ = 0;
   bool keepPixels_ = false;
   size_t limit_ = 64;
+  std::function<void(const uint16_t*, int)> observer_;
 };
 
 // Installs itself as the clock, the presenter and the queue's event source for its lifetime, and

@@ -1,9 +1,11 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,34 @@
 #include "platform/Surface.h"
 
 namespace pf::sdl {
+
+namespace {
+// The window's size as the X server has it, asked of the library SDL itself loaded. False on
+// another video system, or when the server cannot say.
+bool realWindowSize(SDL_Window* window, int& w, int& h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  using GetGeometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  static GetGeometry getGeometry = [] {
+    void* lib = SDL_LoadObject("libX11.so.6");  // kept: SDL holds it for the whole run anyway
+    return lib ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(lib, "XGetGeometry")) : nullptr;
+  }();
+  ::Window root;
+  int x, y;
+  unsigned uw, uh, border, depth;
+  if (!getGeometry || !getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &uw, &uh, &border, &depth))
+    return false;
+  w = static_cast<int>(uw);
+  h = static_cast<int>(uh);
+  return w > 0 && h > 0;
+#else
+  (void)window, (void)w, (void)h;
+  return false;
+#endif
+}
+}  // namespace
 
 // The display set-up reaches full screen and the desktop's size through this backend.
 SdlBackend::SdlBackend() { setDisplayHost(this); }
@@ -61,8 +91,9 @@ bool SdlBackend::attach(Window& w, std::string* error) {
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
     SDL_RendererInfo info;
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-             !(info.flags & SDL_RENDERER_SOFTWARE);
+    const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+    vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    bottomUp_ = known && info.name && std::strncmp(info.name, "opengl", 6) == 0;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
   }
@@ -74,6 +105,7 @@ bool SdlBackend::attach(Window& w, std::string* error) {
   if (cursor_) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor_));
   w.setHost(this);
   windowChanged(w);
+  updateDrawableSize();
   return true;
 }
 
@@ -105,6 +137,29 @@ void SdlBackend::applyWindowedPlacement() {
   SDL_SetWindowBordered(window_, game_->style() == WindowStyle::Captioned ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(window_, game_->clientWidth(), game_->clientHeight());
   SDL_SetWindowPosition(window_, game_->x(), game_->y());
+  updateDrawableSize();
+}
+
+void SdlBackend::updateDrawableSize() {
+  int outW = kScreenWidth, outH = kScreenHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  drawW_ = outW;
+  drawH_ = outH;
+  drawTop_ = 0;
+  // What SDL believes can be more than the window has: full screen on a desktop that no window
+  // manager runs leaves the window at its size, and only part of the output shows.
+  int w, h;
+  if (realWindowSize(window_, w, h)) {
+    drawW_ = std::min(outW, w);
+    drawH_ = std::min(outH, h);
+    // GL counts rows from the bottom of the output it believes in: the rows shown are the last.
+    if (bottomUp_) drawTop_ = outH - drawH_;
+  }
+}
+
+SDL_Rect SdlBackend::frameDestination() const {
+  FrameRect f = fitFrame(drawW_, drawH_);
+  return SDL_Rect{f.x, drawTop_ + f.y, f.w, f.h};
 }
 
 bool SdlBackend::setFullScreen(bool on) {
@@ -113,6 +168,7 @@ bool SdlBackend::setFullScreen(bool on) {
   if (on) {
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     fullScreen_ = true;
+    updateDrawableSize();
   } else {
     if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
     fullScreen_ = false;
@@ -163,12 +219,10 @@ void SdlBackend::setCursor(const CursorImage& c) {
 void SdlBackend::pumpEvents(std::vector<InputMessage>& input, WindowSignals& signals) {
   if (!started_) return;
   SDL_PumpEvents();
+  if (SDL_HasEvent(SDL_WINDOWEVENT)) updateDrawableSize();
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    int w = kScreenWidth, h = kScreenHeight;
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
-    translateEvent(e, w, h, input, signals);
-  }
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    translateEvent(e, drawW_, drawH_, input, signals);
   if (signals.focusGained) focused_ = true;
   if (signals.focusLost) focused_ = false;
 }
@@ -204,6 +258,10 @@ void SdlBackend::wait(MessageQueue&, uint32_t timeoutMs) {
   if (!started_) return;
   if (timeoutMs == kWaitForever) SDL_WaitEvent(nullptr);
   else SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs > 0x7FFFFFFF ? 0x7FFFFFFF : timeoutMs));
+}
+
+void SdlBackend::flashWindow(Window& w) {
+  if (&w == game_ && window_) SDL_FlashWindow(window_, SDL_FLASH_UNTIL_FOCUSED);
 }
 
 bool SdlBackend::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
@@ -248,10 +306,7 @@ void SdlBackend::present(const uint16_t* pixels, int pitch, const FrameChange& c
   // An unchanged frame costs nothing unless the window lost what it showed.
   if (changed.empty() && !exposed_) return;
   if (!changed.empty() && !pixels) return;
-  int ow = kScreenWidth, oh = kScreenHeight;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  FrameRect f = fitFrame(ow, oh);
-  SDL_Rect dst{f.x, f.y, f.w, f.h};
+  SDL_Rect dst = frameDestination();
   // Unscaled, nearest gives the very pixels that filtering would, for much less work.
   const bool unscaled = dst.w == kScreenWidth && dst.h == kScreenHeight;
   if (unscaled != unscaled_) {

@@ -13,6 +13,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace pf::sdl {
 
@@ -64,6 +65,9 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   // WindowHost
   void windowChanged(Window& w) override;
   void windowDestroyed(Window& w) override;
+  bool windowMinimized(const Window& w) const override { return &w == game_ && minimized(); }
+  // The taskbar entry flashes until the window has the focus again.
+  void flashWindow(Window& w) override;
 
   // The shortest time between two presents when the renderer cannot wait for vsync (16 ms by
   // default, about 60 frames a second); 0 presents as fast as the machine can.
@@ -79,6 +83,10 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   void noteFirstFrame();
   bool backBufferHoldsLast();
   void noteChange(const uint16_t* pixels, int pitch, const FrameChange& c);
+  // The part of the renderer's output that the window really shows; frames are letterboxed into
+  // it and the mouse is mapped back through it.
+  void updateDrawableSize();
+  SDL_Rect frameDestination() const;
 
   Window* game_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -102,6 +110,8 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   uint32_t frameFloorMs_ = 16;
   uint64_t lastPresent_ = 0;  // performance counter
   uint64_t frames_ = 0;
+  int drawW_ = kScreenWidth, drawH_ = kScreenHeight, drawTop_ = 0;
+  bool bottomUp_ = false;  // a GL renderer
   std::string title_;
 };
 

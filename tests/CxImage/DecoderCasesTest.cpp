@@ -1,7 +1,14 @@
 // Behaviours of the decoders that files from other tools do not show, on hand-made files.
 #include <gtest/gtest.h>
+#include <tiffio.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 #include <vector>
 
 #include "CxImage/CxImage.h"
@@ -91,11 +98,39 @@ TEST(BmpDecoder, TopDownRowsAndBareDib) {
   EXPECT_EQ(px[2], 255);
 }
 
+// A load that asks only for the size: a BMP header gives it, anything else is no BMP at all,
+// asked for as a BMP or through every decoder.
+TEST(BmpDecoder, SizeOnlyNeedsARealHeader) {
+  struct {
+    std::string file;
+    uint32_t type;
+    bool ok;
+  } cases[] = {
+      {bmp(5, -3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_BMP, true},  // pixels are not needed
+      {bmp(5, 3, 24, 0, 0, "", "").substr(14), CXIMAGE_FORMAT_BMP, true},
+      {bmp(5, 3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_UNKNOWN, true},
+      {"just some text, long enough for a header and then some", CXIMAGE_FORMAT_BMP, false},
+      {"just some text, long enough for a header and then some", CXIMAGE_FORMAT_UNKNOWN, false},
+      {"BM", CXIMAGE_FORMAT_BMP, false},
+      {bmp(0, 3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_BMP, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.substr(0, 8) + " type " + std::to_string(c.type));
+    CxImage img;
+    img.SetEscape(-1);
+    EXPECT_EQ(imgtest::decode(img, c.file, c.type), c.ok) << img.GetLastError();
+    EXPECT_FALSE(img.IsValid());  // no picture either way
+    EXPECT_EQ(img.GetWidth(), c.ok ? 5u : 0u);
+    EXPECT_EQ(img.GetHeight(), c.ok ? 3u : 0u);
+  }
+}
+
 // A GIF of one frame from raw LZW codes (3-bit codes: clear 4, end 5).
 std::string gif(const std::string& lzw, uint8_t codeSize = 2) {
   std::string s = "GIF89a" + le16(2) + le16(2) + "\x80" + std::string("\0\0", 2);
   s += std::string("\0\0\0\xFF\xFF\xFF", 6);
-  s += "," + le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
+  s += ',';
+  s += le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
   s += char(codeSize) + std::string(1, char(lzw.size())) + lzw + std::string(1, '\0') + ";";
   return s;
 }
@@ -142,9 +177,11 @@ TEST(GifDecoder, FrameNumbersAndScreenOfNothing) {
 TEST(GifDecoder, LaterFrameWithFewerColours) {
   std::string s = "GIF89a" + le16(2) + le16(2) + "\x87" + std::string("\0\0", 2);
   for (int i = 0; i < 256; ++i) s += std::string{char(i), char(i), char(i)};
-  s += "," + le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
+  s += ',';
+  s += le16(0) + le16(0) + le16(2) + le16(2) + std::string(1, '\0');
   s += std::string("\x08\x07\x00\x01\x00\x00\x00\x20\x20\x00", 10);
-  s += "," + le16(1) + le16(1) + le16(1) + le16(1) + "\x80" + std::string("\0\0\0\xFF\0\0", 6);
+  s += ',';
+  s += le16(1) + le16(1) + le16(1) + le16(1) + "\x80" + std::string("\0\0\0\xFF\0\0", 6);
   s += std::string("\x02\x02\x4C\x01\x00", 5) + ";";
   CxImage img;
   img.SetFrame(1);
@@ -239,6 +276,150 @@ TEST(WbmpDecoder, RowsTopFirstAndRefusals) {
   EXPECT_EQ(decodeAs(file.substr(0, 8), CXIMAGE_FORMAT_WBMP).error, "Corrupted WBMP");
 }
 
+// An 8-bit grey TIFF written by libtiff: the size, then whatever write does.
+template <class Write>
+std::string greyTiff(uint32_t w, uint32_t h, Write write) {
+  std::string path = (std::filesystem::temp_directory_path() / "cximage-tiff-XXXXXX").string();
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return "";
+  close(fd);
+  if (TIFF* t = TIFFOpen(path.c_str(), "w")) {
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    write(t);
+    TIFFClose(t);
+  }
+  std::string bytes = imgtest::readFile(path);
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+// 3 x 2 pixels (10 20 30 / 40 50 60, top row first) with an orientation.
+std::string orientedTiff(uint16_t orientation) {
+  return greyTiff(3, 2, [&](TIFF* t) {
+    TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+    uint8_t rows[2][3] = {{10, 20, 30}, {40, 50, 60}};
+    for (uint32_t r = 0; r < 2; ++r) TIFFWriteScanline(t, rows[r], r, 0);
+  });
+}
+
+// Every orientation shows the stored picture as the TIFF standard says: where the stored top row
+// and left column end up (6 is turned clockwise to be shown, 8 counter-clockwise).
+TEST(TifDecoder, EveryOrientationAsTheStandardShowsIt) {
+  struct {
+    uint16_t orientation;
+    const char* shown;  // rows top first
+  } cases[] = {
+      {1, "10 20 30/40 50 60"}, {2, "30 20 10/60 50 40"}, {3, "60 50 40/30 20 10"},
+      {4, "40 50 60/10 20 30"}, {5, "10 40/20 50/30 60"}, {6, "40 10/50 20/60 30"},
+      {7, "60 30/50 20/40 10"}, {8, "30 60/20 50/10 40"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    CxImage img;
+    ASSERT_TRUE(imgtest::decode(img, orientedTiff(c.orientation), CXIMAGE_FORMAT_TIF)) << img.GetLastError();
+    std::string shown;
+    for (int y = int(img.GetHeight()) - 1; y >= 0; --y) {
+      for (int x = 0; x < int(img.GetWidth()); ++x)
+        shown += std::to_string(img.GetPixelIndex(x, y)) + (x + 1 < int(img.GetWidth()) ? " " : "");
+      if (y) shown += "/";
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+  // Asked for its size only: the stored size of the page asked for, and no success for a page
+  // that is not there.
+  for (int frame : {0, 1}) {
+    CxImage img;
+    img.SetEscape(-1);
+    img.SetFrame(frame);
+    EXPECT_EQ(imgtest::decode(img, orientedTiff(6), CXIMAGE_FORMAT_TIF), frame == 0);
+    EXPECT_EQ(img.GetWidth(), frame == 0 ? 3u : 0u);
+  }
+}
+
+// A grey JPEG of 8 x 8 pixels whose frame header then claims w x h.
+std::string jpegClaiming(uint16_t w, uint16_t h) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = c.image_height = 8;
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  uint8_t row[8] = {0, 32, 64, 96, 128, 160, 192, 224};
+  JSAMPROW rows[1] = {row};
+  while (c.next_scanline < 8) jpeg_write_scanlines(&c, rows, 1);
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  std::free(out);
+  const size_t sof = bytes.find("\xFF\xC0");
+  if (sof != std::string::npos) bytes.replace(sof + 5, 4, {char(h >> 8), char(h), char(w >> 8), char(w)});
+  return bytes;
+}
+
+// Headers that claim more pixels than the rest of their file can code are refused before a
+// picture of that size is made; the same headers with the data they need still decode. Each
+// claim is within the pixel budget, so only the file's size can refuse it.
+TEST(Decoders, HeadersClaimingMoreThanTheirDataAreRefused) {
+  // GIF: a 4000 x 4000 frame from a few bytes of LZW codes.
+  const std::string gifHead = "GIF89a" + le16(4000) + le16(4000) + "\x80" + std::string("\0\0", 2) +
+                              std::string("\0\0\0\xFF\xFF\xFF", 6) + "," + le16(0) + le16(0) +
+                              le16(4000) + le16(4000) + std::string(1, '\0') + "\x02";
+  const std::string gifCodes = std::string("\x02\x0C\x02", 3) + std::string(1, '\0') + ";";
+  // TIFF: 4000 x 4000 uncompressed bytes, of which the file holds 100.
+  const std::string shortTiff = greyTiff(4000, 4000, [](TIFF* t) {
+    std::string some(100, '\x40');
+    TIFFWriteRawStrip(t, 0, some.data(), tmsize_t(some.size()));
+  });
+  // JPEG 2000: 4000 x 4000 in 16 x 16 tiles, with one tile's data in the file.
+  std::string j2k = "\xFF\x4F\xFF\x51" + std::string("\0\x29\0\0", 4);
+  for (uint32_t v : {4000u, 4000u, 0u, 0u, 16u, 16u, 0u, 0u})
+    j2k += std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  j2k += std::string("\0\x01\x07\x01\x01", 5);
+  j2k += std::string("\xFF\x52\0\x0C\0\0\0\x01\0\0\x02\x02\0\x01", 14);
+  j2k += std::string("\xFF\x5C\0\x04\x40\x40", 6);
+  j2k += std::string("\xFF\x90\0\x0A\0\0\0\0\0\0\x00\x01\xFF\x93\0\0\0\0\xFF\xD9", 20);
+  struct {
+    const char* name;
+    std::string file;
+    uint32_t type;
+    const char* error;  // nullptr: the decoder gives no text
+  } cases[] = {
+      {"GIF", gifHead + gifCodes, CXIMAGE_FORMAT_GIF, nullptr},
+      {"JPEG", jpegClaiming(4000, 4000), CXIMAGE_FORMAT_JPG, "JPEG data too short for its dimensions"},
+      {"TIFF", shortTiff, CXIMAGE_FORMAT_TIF, "TIFF data too short for its dimensions"},
+      {"JPEG 2000", j2k, CXIMAGE_FORMAT_JPC, "error: cannot load image data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CxImage img;
+    EXPECT_FALSE(imgtest::decode(img, c.file, c.type));
+    if (c.error) {
+      EXPECT_STREQ(img.GetLastError(), c.error);
+    }
+    EXPECT_EQ(img.GetWidth(), 0u);
+  }
+  // The GIF with bytes enough for codes that could stand for its pixels, and the JPEG at the size
+  // it was made.
+  std::string enough = gifHead;
+  for (int i = 0; i < 8; ++i) enough += std::string("\xFF", 1) + std::string(255, '\0');
+  CxImage gif;
+  EXPECT_TRUE(imgtest::decode(gif, enough + gifCodes, CXIMAGE_FORMAT_GIF));
+  EXPECT_EQ(gif.GetWidth(), 4000u);
+  CxImage jpg;
+  EXPECT_TRUE(imgtest::decode(jpg, jpegClaiming(8, 8), CXIMAGE_FORMAT_JPG)) << jpg.GetLastError();
+}
+
 // A placeable metafile with the given box, and a red rectangle from a quarter to three quarters.
 std::string wmf(int16_t right, int16_t bottom, uint16_t inch, bool goodChecksum = true) {
   auto rec = [](uint16_t func, std::vector<uint16_t> params) {
@@ -288,6 +469,28 @@ TEST(WmfDecoder, PlaysPlaceableMetafiles) {
   // An enhanced metafile has no player here.
   EXPECT_EQ(decodeAs(le32(1) + le32(108) + std::string(100, '\0'), CXIMAGE_FORMAT_WMF).error,
             "corrupted WMF");
+}
+
+// A filled ellipse makes libwmf's drawing keep a polygon buffer; the sanitizer build checks that
+// the decoder frees it with the picture.
+TEST(WmfDecoder, FilledEllipseLeavesNothingBehind) {
+  const std::string file = imgtest::readFile(std::filesystem::path(MJ_SOURCE_DIR) / "tests/data/wmf/ellipse.wmf");
+  ASSERT_FALSE(file.empty());
+  for (int i = 0; i < 2; ++i) {
+    CxImage img;
+    ASSERT_TRUE(imgtest::decode(img, file, CXIMAGE_FORMAT_WMF)) << img.GetLastError();
+    ASSERT_EQ(img.GetWidth(), 96u);
+    ASSERT_EQ(img.GetHeight(), 64u);
+    int px[4];
+    imgtest::rgbaAt(img, 2, 2, px);  // outside the ellipse: the window colour
+    EXPECT_EQ(px[0] + px[1] + px[2], 3 * 255);
+    int dark = 0;  // the outline crosses the middle row twice
+    for (int x = 0; x < 96; ++x) {
+      imgtest::rgbaAt(img, x, 32, px);
+      dark += px[0] + px[1] + px[2] < 3 * 128;
+    }
+    EXPECT_GE(dark, 2);
+  }
 }
 
 TEST(JasDecoder, FormatFromTheDataAndFrames) {

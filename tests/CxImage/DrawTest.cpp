@@ -92,6 +92,45 @@ TEST(CxImageDraw, AlphaBlending) {
   }
 }
 
+// On a surface with a colour key, the key's pixels are transparent: a partly transparent picture
+// pixel over one either stays out (mostly clear) or is drawn whole (mostly opaque), never mixed
+// into a colour a step off the key. Other pixels, and surfaces without a key, blend as before.
+TEST(CxImageDraw, AlphaOverAColourKey) {
+  constexpr uint16_t kKey = pf::rgbTo565(255, 0, 255);
+  constexpr uint16_t kDark = pf::rgbTo565(20, 40, 60);
+  const uint8_t alphas[] = {0, 1, 10, 127, 128, 200, 254, 255};
+  const int n = static_cast<int>(sizeof alphas);
+  CxImage img(n, 1, 24);
+  img.Clear(0);
+  img.AlphaCreate();
+  for (int x = 0; x < n; ++x) {
+    img.SetPixelColor(x, 0, RGBQUAD{60, 40, 20, 0});
+    img.AlphaSet(x, 0, alphas[x]);
+  }
+  for (bool keyed : {true, false}) {
+    pf::Surface s(n, 2);
+    s.fill(kKey);
+    for (int x = 0; x < n; ++x) s.at(x, 1) = kBlue565;
+    if (keyed) s.colorKey = kKey;
+    pf::Dc dc(s);
+    ASSERT_TRUE(img.Draw(&dc, 0, 0));
+    ASSERT_TRUE(img.Draw(&dc, 0, 1));
+    for (int x = 0; x < n; ++x) {
+      const uint8_t a = alphas[x];
+      const uint16_t overKey = s.at(x, 0), overBlue = s.at(x, 1);
+      if (keyed) {
+        EXPECT_EQ(overKey, a < 128 ? kKey : kDark) << "alpha " << int(a);
+      } else if (a > 0 && a < 255) {
+        EXPECT_NE(overKey, kKey) << "alpha " << int(a);
+        EXPECT_NE(overKey, kDark) << "alpha " << int(a);
+      }
+      // The same blend over an ordinary pixel, keyed surface or not.
+      const int blue = (248 * (255 - a) + 60 * a) >> 8;  // the surface's blue widens to 248
+      EXPECT_EQ(pf::blue565(overBlue), a == 0 ? 248 : (blue & ~7)) << "alpha " << int(a);
+    }
+  }
+}
+
 TEST(CxImageDraw, TransparentIndexAndAlphaPalette) {
   pf::Surface s(4, 1);
   s.fill(kBlue565);

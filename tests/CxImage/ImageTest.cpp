@@ -45,6 +45,7 @@ TEST(CxImageCreate, RefusalsLeaveTheImageEmpty) {
       {0x80000000u, 1, 1, "CXIMAGE_MAX_MEMORY exceeded"},   // width beyond the header's i32
       {70000, 70000, 8, "CXIMAGE_MAX_MEMORY exceeded"},     // image size beyond 32 bits
       {0xFFFFFFFFu, 0xFFFFFFFFu, 24, "CXIMAGE_MAX_MEMORY exceeded"},
+      {4097, 4096, 1, "CxImage::Create : picture larger than the pixel budget"},  // 16 M pixels
   };
   for (const Case& c : cases) {
     CxImage img(8, 8, 8);

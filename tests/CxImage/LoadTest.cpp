@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "CxImage/CxIOFile.h"
 #include "CxImage/CxImage.h"
+#include "CxImage/CxImageWMF.h"
 #include "ImageTestUtil.h"
 #include "TempDir.h"
 
@@ -81,6 +83,67 @@ TEST(CxImageLoad, GamePathsAndFallback) {
   CxImage viaFallback;
   EXPECT_TRUE(viaFallback.Load("P:\\Graphic\\pai\\1-1.png", CXIMAGE_FORMAT_BMP));
   EXPECT_EQ(viaFallback.GetType(), uint32_t(CXIMAGE_FORMAT_PNG));
+}
+
+// A picture over the pixel budget (16 M pixels, the game's pictures many times over) is refused
+// before it is made: the picture held before stays, and the error log names the file.
+TEST(CxImageLoad, PictureOverTheBudgetIsRefusedAndLogged) {
+  EXPECT_EQ(CxImage::GetPixelBudget(), uint64_t{1} << 24);
+  CxImage most(4096, 4096, 1);
+  EXPECT_TRUE(most.IsValid());
+
+  // 20000 x 20000 grey pixels claimed by a small file (a chunk after the data gives it the size
+  // such rows could compress to).
+  std::string huge = imgtest::makePng(20000, 20000, 1, 0, {std::string(2500, '\0')});
+  std::string tail = huge.substr(huge.size() - 12);
+  huge.resize(huge.size() - 12);
+  imgtest::chunk(huge, "ruLe", std::string(60000, 'x'));
+  huge += tail;
+
+  TempProgramDir dir;
+  dir.write("graphic/itemwin/bg.png", kPng);
+  CxImage img;
+  ASSERT_TRUE(img.Load("P:\\graphic\\itemwin\\bg.png", CXIMAGE_FORMAT_PNG)) << img.GetLastError();
+  dir.write("graphic/itemwin/bg.png", huge);
+  for (uint32_t type : {CXIMAGE_FORMAT_PNG, CXIMAGE_FORMAT_UNKNOWN}) {
+    SCOPED_TRACE(type);
+    std::filesystem::remove(dir.path() / "ErrLog.txt");
+    EXPECT_FALSE(img.Load("P:\\graphic\\itemwin\\bg.png", type));
+    EXPECT_EQ(img.GetWidth(), 2u);
+    EXPECT_TRUE(img.IsValid());
+    EXPECT_STREQ(img.GetLastError(), type ? "CxImage::Create : picture larger than the pixel budget"
+                                          : "Decode: Unknown or wrong format");
+    EXPECT_EQ(dir.read("ErrLog.txt"),
+              "Picture refused, 20000x20000 pixels is more than 16777216: P:\\graphic\\itemwin\\bg.png\r\n");
+  }
+}
+
+bool libwmfLoaded() {
+  return imgtest::readFile("/proc/self/maps").find("libwmf") != std::string::npos;
+}
+
+// libwmf is opened by the first metafile played, not before (other files tried through every
+// decoder do not open it); when it cannot be opened, playing fails with the reason and nothing
+// else changes.
+TEST(CxImageLoad, MetafilePlayerIsOpenedOnlyForAMetafile) {
+  const std::string wmf = imgtest::readFile(std::filesystem::path(MJ_SOURCE_DIR) / "tests/data/wmf/ellipse.wmf");
+  ASSERT_FALSE(wmf.empty());
+  EXPECT_FALSE(libwmfLoaded());
+  CxImage img;
+  EXPECT_FALSE(imgtest::decode(img, "no picture in here at all, whatever it is asked for as", 0));
+  EXPECT_FALSE(libwmfLoaded());
+
+  CxImageWMF::SetPlayerLibrary("libwmf-none.so.7");
+  ASSERT_TRUE(imgtest::decode(img, kPng, CXIMAGE_FORMAT_PNG));
+  EXPECT_FALSE(imgtest::decode(img, wmf, CXIMAGE_FORMAT_WMF));
+  EXPECT_EQ(std::string(img.GetLastError()).rfind("cannot play WMF: libwmf-none.so.7", 0), 0u) << img.GetLastError();
+  EXPECT_EQ(img.GetWidth(), 2u);
+  EXPECT_FALSE(libwmfLoaded());
+
+  CxImageWMF::SetPlayerLibrary(CxImageWMF::kPlayerLibrary);
+  ASSERT_TRUE(imgtest::decode(img, wmf, CXIMAGE_FORMAT_WMF)) << img.GetLastError();
+  EXPECT_EQ(img.GetWidth(), 96u);
+  EXPECT_TRUE(libwmfLoaded());
 }
 
 TEST(CxImageDecode, AnyTypeTriesEachDecoderFromTheSameStart) {

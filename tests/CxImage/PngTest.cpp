@@ -55,7 +55,7 @@ PngFacts facts(const std::string& png) {
 }
 
 // The background that libpng composites against: the file's bKGD, else the decoder's light grey,
-// whose grey level (used by grey files) is 0.
+// which a grey file gets as the nearest level of its own depth.
 void background(const PngFacts& f, int bg[3]) {
   auto sample = [&](size_t i) {
     int v = (uint8_t(f.bkgd[i]) << 8) | uint8_t(f.bkgd[i + 1]);
@@ -71,7 +71,8 @@ void background(const PngFacts& f, int bg[3]) {
     bg[1] = sample(2);
     bg[2] = sample(4);
   } else {
-    bg[0] = bg[1] = bg[2] = grey ? 0 : 192;
+    const int top = f.depth < 8 ? (1 << f.depth) - 1 : 255;
+    bg[0] = bg[1] = bg[2] = grey ? (192 * top + 127) / 255 * 255 / top : 192;
   }
 }
 
@@ -231,6 +232,33 @@ TEST(PngDecoder, TwoBitGreyWidensToFourBitsWithItsFourGreys) {
   }
 }
 
+// RGBA rows are split into BGR pixels and an alpha plane four pixels at a time with a tail;
+// every width up to three steps and a tail must come out pixel for pixel.
+TEST(PngDecoder, RgbaRowsOfEveryShortWidthSplitIntoColourAndAlpha) {
+  auto value = [](int x, int y, int c) { return static_cast<uint8_t>(x * 37 + y * 101 + c * 59 + 1); };
+  for (int w = 1; w <= 13; ++w) {
+    const int h = 3;
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+      std::string row;
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) row += static_cast<char>(value(x, y, c));
+      rows.push_back(row);
+    }
+    CxImage img;
+    ASSERT_TRUE(imgtest::decode(img, makePng(w, h, 8, 6, rows), CXIMAGE_FORMAT_PNG)) << img.GetLastError();
+    ASSERT_TRUE(img.AlphaIsValid());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const RGBQUAD q = img.GetPixelColor(x, h - 1 - y, true);
+        EXPECT_EQ(q.rgbRed, value(x, y, 0)) << w << " " << x << "," << y;
+        EXPECT_EQ(q.rgbGreen, value(x, y, 1)) << w << " " << x << "," << y;
+        EXPECT_EQ(q.rgbBlue, value(x, y, 2)) << w << " " << x << "," << y;
+        EXPECT_EQ(q.rgbReserved, value(x, y, 3)) << w << " " << x << "," << y;
+      }
+  }
+}
+
 // Palette tRNS tables: one clear entry keys by index; anything else becomes palette alphas with
 // the entries past the table opaque.
 TEST(PngDecoder, PaletteTransparencyTables) {
@@ -273,8 +301,37 @@ TEST(PngDecoder, GreyTransparencyIsCompositedNotTabled) {
   EXPECT_EQ(img.GetTransIndex(), -1);
   EXPECT_FALSE(img.AlphaPaletteIsEnabled());
   EXPECT_EQ(img.GetPixelIndex(0, 0), 0x10);
-  EXPECT_EQ(img.GetPixelIndex(1, 0), 0);  // the background's grey level
+  EXPECT_EQ(img.GetPixelIndex(1, 0), 192);  // the background's light grey
   EXPECT_EQ(img.GetPixelIndex(2, 0), 0x30);
+}
+
+// Grey files are composited against the same light grey as colour files, not against black:
+// grey with alpha, and grey with a tRNS level at every depth (the level nearest 192).
+TEST(PngDecoder, GreyTransparencyShowsTheLightGreyBackground) {
+  // Grey 8 + alpha: clear, half and opaque pixels.
+  std::string ga = makePng(3, 1, 8, 4, {std::string("\x40\x00\x40\x80\x40\xFF", 6)});
+  CxImage img;
+  ASSERT_TRUE(imgtest::decode(img, ga, CXIMAGE_FORMAT_PNG)) << img.GetLastError();
+  EXPECT_FALSE(img.AlphaIsValid());
+  EXPECT_EQ(img.GetPixelColor(0, 0).rgbRed, 192);
+  EXPECT_NEAR(img.GetPixelColor(1, 0).rgbRed, (0x40 * 128 + 192 * 127) / 255, 1);
+  EXPECT_EQ(img.GetPixelColor(2, 0).rgbRed, 0x40);
+
+  struct {
+    int depth;
+    int shown;  // the grey shown where the file is clear
+  } cases[] = {{1, 255}, {2, 170}, {4, 187}, {16, 192}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    // Two pixels: level 0 is clear, level 1 (or 0x0101) is not.
+    std::string row = c.depth == 16 ? std::string("\0\0\x01\x01", 4)
+                                    : std::string(1, char(1 << (8 - 2 * c.depth)));
+    std::string png = makePng(2, 1, c.depth, 0, {row}, {{"tRNS", std::string("\0\0", 2)}});
+    CxImage g;
+    ASSERT_TRUE(imgtest::decode(g, png, CXIMAGE_FORMAT_PNG)) << g.GetLastError();
+    EXPECT_EQ(g.GetPixelColor(0, 0).rgbRed, c.shown);
+    EXPECT_LT(g.GetPixelColor(1, 0).rgbRed, 2 * 255 / ((1 << std::min(c.depth, 8)) - 1));
+  }
 }
 
 TEST(PngDecoder, ResolutionFromPhys) {
@@ -299,7 +356,7 @@ TEST(PngDecoder, InterlacedDecodesLikePlain) {
   for (const char* name : {"basn6a08", "basn3p02", "basn0g02", "basn2c16", "basn4a16"}) {
     CxImage plain, adam7;
     ASSERT_TRUE(plain.Load((suite / (std::string(name) + ".png")).c_str(), 4));
-    ASSERT_TRUE(adam7.Load((suite / ("i" + std::string(name) + ".png")).c_str(), 4));
+    ASSERT_TRUE(adam7.Load((suite / (std::string("i") + name + ".png")).c_str(), 4));
     EXPECT_EQ(adam7.GetCodecOption(4), 1u);
     EXPECT_EQ(plain.GetCodecOption(4), 0u);
     ASSERT_EQ(plain.GetBpp(), adam7.GetBpp());

@@ -148,8 +148,9 @@ def main():
         add(name, JPG, 2, 0, read_magick(p(name)))
     magick(rgb_src, p("im_progressive.jpg"), ["-interlace", "JPEG"])
     add("im_progressive.jpg", JPG, 2, 0, read_pillow(p("im_progressive.jpg")))
+    # Both take each channel as (255 - C)(255 - K) / 255; Pillow rounds it, the decoder truncates.
     magick(rgb_src, p("im_cmyk.jpg"), ["-colorspace", "CMYK"])
-    add("im_cmyk.jpg", JPG, -1, 0, read_pillow(p("im_cmyk.jpg")))
+    add("im_cmyk.jpg", JPG, 1, 0, read_pillow(p("im_cmyk.jpg")))
 
     # GIF: still, transparent, interlaced at awkward heights, animated (first frame).
     rgb.quantize(colors=64).save(p("pil.gif"))
@@ -170,8 +171,9 @@ def main():
     # ICO: ImageMagick writes bitmap entries (Pillow would write PNG ones).
     magick(src, p("im_32.ico"), ["-define", "icon:auto-resize=32"])
     add("im_32.ico", ICO, 0, 1, read_pillow(p("im_32.ico")))
-    magick(pal16, p("im_4.ico"), ["-resize", "32x32!", "-type", "Palette", "-colors", "16"])
-    add("im_4.ico", ICO, -1, 0, read_pillow(p("im_4.ico")))
+    # A 4-bit entry: 15 colours and the transparent left columns in its mask.
+    magick(src, p("im_4.ico"), ["-resize", "32x32!", "-colors", "15"])
+    add("im_4.ico", ICO, 0, 1, read_pillow(p("im_4.ico")))
 
     # TIFF: striped, compressed, tiled, 16-bit grey, RGBA, bilevel, palette, several pages.
     for mode, name, kw in (("RGB", "pil_rgb.tif", {}), ("RGBA", "pil_rgba.tif", {}),

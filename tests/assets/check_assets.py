@@ -2,6 +2,7 @@
 """Reads every generated picture and sound of the program folder and checks the layout facts the
 game relies on: sizes, grids, frame counts, the colour key, file formats and sound levels."""
 import functools
+import math
 import os
 import struct
 import sys
@@ -81,6 +82,21 @@ def read_wav(path):
         i += 8 + n + (n & 1)
     assert fmt and pcm is not None, path
     return fmt, pcm
+
+
+def read_reslib():
+    """The resource library's bytes, its entries by upper-case name, and where its last entry ends."""
+    with open(resolve("ViVev.dll"), "rb") as f:
+        data = f.read()
+    count = struct.unpack_from("<I", data, 8)[0]
+    i, names = 12, {}
+    for _ in range(count):
+        n = struct.unpack_from("<H", data, i)[0]
+        name = data[i + 2:i + 2 + n].decode("ascii")
+        size = struct.unpack_from("<I", data, i + 2 + n)[0]
+        names[name.upper()] = data[i + 6 + n:i + 6 + n + size]
+        i += 6 + n + size
+    return data, names, i
 
 
 # ------------------------------------------------------------------ the inventory
@@ -366,6 +382,20 @@ class Inventory(unittest.TestCase):
                             self.assertIsNone(spill.getbbox(), "column %d row %d tile %d/%d drawn off its tile"
                                               % (c, r, rank, suit))
 
+    def test_slider_tracks_run_as_far_as_the_thumb_goes(self):
+        # the thumb moves in whole steps of (right - left - thumb width) / 20 from the track's left
+        o = "Graphic\\NewStyle\\OptionForm\\"
+        tw, th = bmp_size(o + "key.bmp")
+        px = keyed_rgb(o + "background.bmp").load()
+        y = 68 + th // 2
+        for left, right in ((18, 120), (143, 250)):
+            reach = left + (right - left - tw) // 20 * 20 + tw
+            panel = luminance(px[left - 8, y])
+            track = [x for x in range(left - 6, right + 6) if luminance(px[x, y]) < panel / 2]
+            self.assertLessEqual(abs(min(track) - left), 1, "track %d..%d starts at %d" % (left, right, min(track)))
+            self.assertLessEqual(abs(max(track) + 1 - reach), 1, "track %d..%d ends at %d, the thumb at %d"
+                                 % (left, right, max(track) + 1, reach))
+
     def test_wall_and_back_cells_are_not_empty(self):
         for path, (cw, ch), cols, rows in (("Graphic\\自家长城.bmp", (35, 28), 14, 2), ("Graphic\\下家长城.bmp", (49, 26), 13, 2),
                                            ("Graphic\\对家长城.bmp", (19, 14), 14, 2), ("Graphic\\上家长城.bmp", (49, 26), 13, 2),
@@ -379,36 +409,153 @@ class Inventory(unittest.TestCase):
                     self.assertIsNotNone(shown.getbbox(), "%s cell %d,%d" % (path, c, r))
 
 
+# ------------------------------------------------------------------ caption contrast
+def luminance(c):
+    def lin(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2])
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def caption_contrast(img):
+    """For the normal, hover and pressed frames of a button strip: the caption's colour and its lowest
+    contrast against the button body beside it, on every row the caption covers. Caption pixels are
+    those the other frames leave as they are (the body changes shade, the caption does not; the
+    pressed frame has its caption one pixel down and right); the caption's colour is that of its
+    strongest quarter, the glyphs' solid cores rather than their softened edges."""
+    w, h = img.width // 5, img.height
+    frames = [img.crop((w * f, 0, w * f + w, h)).load() for f in range(3)]
+
+    def same(p, q):
+        return max(abs(p[i] - q[i]) for i in range(3)) <= 6
+    out = []
+    for f in range(3):
+        px = frames[f]
+        refs = [(frames[1], 0)] if f == 0 else [(frames[0], 0)] if f == 1 else [(frames[0], 1), (frames[1], 1)]
+        cap = [(x, y, px[x, y]) for y in range(2, h - 2) for x in range(2, w - 2)
+               if px[x, y] != KEY and all(same(px[x, y], r[x - k, y - k]) for r, k in refs)]
+        if not cap:
+            out.append(None)
+            continue
+        x0, x1 = max(2, min(c[0] for c in cap) - 3), min(w - 3, max(c[0] for c in cap) + 3)
+
+        def body(y):
+            return [px[x, y] for x in (x0, x1) if px[x, y] != KEY]
+        strength = sorted(((min([contrast(p, b) for b in body(y)] or [0]), p) for x, y, p in cap), reverse=True)
+        core = sorted(p for _, p in strength[:max(1, len(strength) // 4)])
+        colour = core[len(core) // 2]
+        rows = sorted(set(y for _, y, _ in cap))
+        out.append((colour, min(contrast(colour, b) for y in rows for b in body(y))))
+    return out
+
+
+# Strips whose labels are painted into them (normal, hover and pressed frames are checked).
+PAINTED_CAPTIONS = (
+    ["Graphic\\NewStyle\\%s.bmp" % p for p in ("peng", "gang", "hu", "guo", "start", "MainMenu", "设置", "网站", "帮助",
+                                                "离开")]
+    + ["Graphic\\%s.bmp" % p for p in ("MainForm\\newgame", "MainForm\\Close", "MainForm\\help", "chi", "ti", "tang",
+                                        "piao", "piaono", "newstyle\\daoju", "NewStyle\\send", "NewStyle\\btn_invite")]
+    + ["Graphic\\dingzhang\\%s.bmp" % p for p in ("wan", "tiao", "tong")]
+    + ["Graphic\\ModeForm\\%s.bmp" % p for p in ("btgame", "moregame", "bthome", "btnet", "btexit", "Tessiv")]
+    + ["Graphic\\LoadForm\\newgame.bmp", "Graphic\\LoadForm\\close.bmp", "Graphic\\MessageBox\\queding.bmp",
+       "Graphic\\MessageBox\\quxiao.bmp", "Graphic\\ShowMessage\\queding.bmp", "Graphic\\InputName\\queding.bmp",
+       "Graphic\\InputName\\左移动.bmp", "Graphic\\InputName\\右移动.bmp", "Graphic\\NewStyle\\OptionForm\\Restart.bmp",
+       "Graphic\\NewStyle\\OptionForm\\Exit.bmp", "Graphic\\NewStyle\\ScoreForm\\replay.bmp",
+       "Graphic\\NewStyle\\ScoreForm\\exit.bmp"]
+    + ["Graphic\\itemwin\\%s.bmp" % p for p in ("huanpai", "qianliyan", "yinxingpai")])
+
+
+class Captions(unittest.TestCase):
+    def test_painted_captions_stand_out_from_their_buttons(self):
+        import io
+        queding = Image.open(io.BytesIO(read_reslib()[1]["IDB_BUTTON_QUEDING"])).convert("RGB")
+        for path in PAINTED_CAPTIONS + ["IDB_BUTTON_QUEDING"]:
+            with self.subTest(path=path):
+                img = queding if path == "IDB_BUTTON_QUEDING" else keyed_rgb(path)
+                for state, found in zip(("normal", "hover", "pressed"), caption_contrast(img)):
+                    self.assertIsNotNone(found, "%s frame: no caption" % state)
+                    self.assertGreaterEqual(found[1], 4.5, "%s frame: caption %s" % (state, found[0]))
+
+    def test_buttons_behind_the_programs_white_captions_are_dark(self):
+        # the save slots' load buttons get "进度" + n in white, 12 px high, at (8, 1) of the frame
+        img = keyed_rgb("Graphic\\LoadForm\\load.bmp")
+        w = img.width // 5
+        px = img.load()
+        for f in range(3):
+            worst = min(contrast(px[w * f + x, y], (255, 255, 255)) for y in range(1, 14) for x in range(8, 8 + 48)
+                        if px[w * f + x, y] != KEY)
+            self.assertGreaterEqual(worst, 4.5, "frame %d" % f)
+
+    def test_the_measure_sees_a_faint_caption(self):
+        # pink on red, as the buttons once were, must fail; white on the same red must not
+        from PIL import ImageDraw
+        for fg, ok in (((255, 226, 160), False), ((255, 255, 255), True)):
+            img = Image.new("RGB", (5 * 40, 20), KEY)
+            d = ImageDraw.Draw(img)
+            for f, body in enumerate(((150, 30, 24), (200, 60, 50), (120, 20, 16), (90, 90, 90), (150, 30, 24))):
+                d.rectangle((40 * f + 1, 1, 40 * f + 38, 18), fill=body)
+                o = 1 if f == 2 else 0
+                d.rectangle((40 * f + 12 + o, 6 + o, 40 * f + 27 + o, 12 + o), fill=fg)
+            worst = min(c for _, c in caption_contrast(img))
+            self.assertEqual(worst >= 4.5, ok, (fg, worst))
+
+
+def rms_db(samples):
+    """Loudness as RMS over the whole clip in dB of full scale (sox stats' "RMS lev dB")."""
+    rms = math.sqrt(sum(v * v for v in samples) / len(samples)) / 32768.0
+    return 20 * math.log10(rms) if rms > 0 else -math.inf
+
+
+# The pointer's blips: hover, click, check box and tile marking, heard over and over.
+BLIPS = ["Wave\\move.wav", "Wave\\Click.wav", "Wave\\check.wav", "Wave\\select.wav"]
+
+
 class Sounds(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.samples = {}
+        for path in sounds():
+            fmt, pcm = read_wav(resolve(path))
+            cls.samples[path] = (fmt, struct.unpack("<%dh" % (len(pcm) // 2), pcm))
+
     def test_every_sound_is_pcm_and_clear(self):
         for path in sounds():
             with self.subTest(path=path):
-                (tag, channels, rate, _, align, bits), pcm = read_wav(resolve(path))
+                (tag, channels, rate, _, align, bits), samples = self.samples[path]
                 self.assertEqual(tag, 1, "PCM")
                 self.assertEqual((channels, bits, align), (1, 16, 2))
                 self.assertIn(rate, (22050, 44100))
-                samples = struct.unpack("<%dh" % (len(pcm) // 2), pcm)
                 self.assertGreater(len(samples), rate // 50)
-                peak = max(abs(v) for v in samples)
-                self.assertGreater(peak, 32768 // 2, "loud enough")
-                self.assertLess(peak, 32700, "not clipped")
+                self.assertLess(max(abs(v) for v in samples), 32700, "not clipped")
                 if path == "Wave\\Click.wav":
                     self.assertLessEqual(len(samples), rate // 10, "at most 100 ms: it fires every 100 ms")
+
+    def test_order_of_loudness(self):
+        level = {path: rms_db(samples) for path, (_, samples) in self.samples.items()}
+        voices = {p: v for p, v in level.items() if "四川话" in p}
+        effects = {p: v for p, v in level.items() if p not in voices and p not in BLIPS}
+        quiet_voice, loud_voice = min(voices.values()), max(voices.values())
+        self.assertLessEqual(loud_voice - quiet_voice, 3.0, "the voices at one loudness: %s to %s" % (
+            min(voices, key=voices.get), max(voices, key=voices.get)))
+        for path, db in effects.items():
+            self.assertLessEqual(db, quiet_voice - 2.0, "%s (%.1f dB) under the voices (%.1f dB)" % (path, db, quiet_voice))
+        quiet_effect = min(effects.values())
+        for path in BLIPS:
+            db = level[path]
+            self.assertLessEqual(db, quiet_voice - 10.0, "%s (%.1f dB) far under the voices" % (path, db))
+            self.assertLessEqual(db, quiet_effect - 4.0, "%s (%.1f dB) under every other effect" % (path, db))
+            self.assertGreaterEqual(db, -42.0, "%s still heard" % path)
 
 
 class Resources(unittest.TestCase):
     def test_resource_library_holds_the_button_bitmaps(self):
-        with open(resolve("ViVev.dll"), "rb") as f:
-            data = f.read()
+        data, names, i = read_reslib()
         self.assertEqual(data[:8], b"VVRESLIB")
-        count = struct.unpack_from("<I", data, 8)[0]
-        i, names = 12, {}
-        for _ in range(count):
-            n = struct.unpack_from("<H", data, i)[0]
-            name = data[i + 2:i + 2 + n].decode("ascii")
-            size = struct.unpack_from("<I", data, i + 2 + n)[0]
-            names[name.upper()] = data[i + 6 + n:i + 6 + n + size]
-            i += 6 + n + size
         self.assertEqual(i, len(data), "nothing after the last entry")
         for name in ("IDB_BUTTON", "IDB_BUTTON_QUEDING"):
             bmp_data = names[name]

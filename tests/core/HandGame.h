@@ -1,9 +1,12 @@
 #pragma once
 // A game object on the headless backend, its hands dealt from chosen walls and run through the
 // message queue.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "HandFixture.h"
 #include "HandPlay.h"
@@ -68,6 +71,61 @@ class HandGame {
     Run([&] { return g.nCurPlayer >= 0; }, 5000);
     for (int s = 1; s < 4; s++)
       if (!rules.plans) ClearPlans(s);
+  }
+
+  // The human deals with two concealed kongs on hand, declares 条 void and is to act.
+  void DealTwoKongsToTheHuman() {
+    DealPlan plan;
+    plan.dealer = 0;
+    plan.hands[0] = "1111w 2222w 33t 789b";
+    plan.dealerDraw = "4b";
+    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
+    plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
+    plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+    Deal(plan, Rules{});
+    ChooseQue(1);
+    ASSERT_TRUE(RunToHuman());
+  }
+
+  // Seat 1 deals and discards 5b at once; the human, void in 万, holds 555b and is offered 杠 and
+  // 碰 on it. Its replacement after a kong, 1t, completes its hand.
+  void DealKongOfferOnTheFirstDiscard() {
+    DealPlan plan;
+    plan.dealer = 1;
+    plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
+    plan.dealerDraw = "9w";
+    plan.hands[0] = "555b 11t 22t 789b 123b";
+    plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
+    plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+    plan.draws = "1t";
+    Deal(plan, Rules{});
+    ChooseQue(0);
+    ASSERT_TRUE(RunToHuman());
+  }
+
+  // The human's winning 5b is its draw from position 104, among the last four tiles: the win is
+  // offered and may not be passed. The tiles are not counted, since the wall is rearranged.
+  void DealSelfDrawnWinAtTheWallsEnd() {
+    DealPlan plan;
+    plan.dealer = 3;
+    plan.hands[3] = "9b 123w 456w 789w 11w 5t";
+    plan.dealerDraw = "5t";
+    plan.hands[0] = "123b 789b 46b 111t 22t";
+    plan.hands[1] = "3t 3t 7t 8t 2w 2w 4w 8w 2b 2b 3b 6b 6b";
+    plan.hands[2] = "8w 8w 2t 6t 4t 4t 4b 4b 5b 7b 8b 8b 9t";
+    Rules rules;
+    rules.dingQue = 0;
+    Deal(plan, rules);
+    CMj& g = mj();
+    invariants.SkipTileCount();
+    g.nDrawIndex = 103;
+    int at = -1;
+    for (int i = 53; i < 108; i++)
+      if (IndexToMj(g.bWall[i]) == ::Tile("5b")) at = i;
+    ASSERT_GE(at, 0);
+    std::swap(g.bWall[at], g.bWall[104]);
+    ASSERT_TRUE(RunToHuman());
+    ASSERT_EQ(g.nDrawIndex, 104);
   }
 
   void ClearPlans(int s) {

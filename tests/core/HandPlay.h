@@ -182,7 +182,9 @@ inline bool PlaySeat0Ai(CMj& mj) {
 }
 
 // The invariants of a running game. Tiles that several seats won together (one discard, one
-// robbed kong) are one tile: the checker tells them apart by the message that made the wins.
+// robbed kong) are one tile: the checker tells them apart by the discarder and the tile, since one
+// message may hold wins on two discards (a computer's win goes straight on to the next seat's
+// draw and discard, which others may win on too).
 class Invariants {
  public:
   // Call at the start of every hand.
@@ -203,27 +205,50 @@ class Invariants {
     if (coins != 40000) err += "coins sum to " + std::to_string(coins) + "; ";
     if (mj.nHandState == 0) return err;
 
-    // Wins: a seat wins once; new wins on another's tile in one message share the tile.
-    int newShared = 0;
-    tagMj sharedTile{0, 0};
+    // Wins: a seat wins once. New wins on another's tile are grouped by the discard they took (its
+    // discarder and tile); every winner after the first in a group holds the same tile.
+    struct Group {
+      int from;
+      tagMj tile;
+      int winners;
+    };
+    Group groups[4];
+    int groupCount = 0;
     for (int s = 0; s < 4; s++) {
       CMjPlayer& p = *mj.GetPlayer(s);
       if (wasHu_[s] && !p.bHu) err += "seat " + std::to_string(s) + " lost its win; ";
       if (wasHu_[s] && p.bHu && !(p.mjHu == huTile_[s])) err += "seat " + std::to_string(s) + " won again; ";
       if (!wasHu_[s] && p.bHu && !p.bZiMo && !p.bGangShangHua) {
-        if (newShared > 0 && !(p.mjHu == sharedTile)) err += "winners of one message hold different tiles; ";
-        sharedTile = p.mjHu;
-        newShared++;
+        if (p.nPaySeat < 0 || p.nPaySeat > 3 || p.nPaySeat == s)
+          err += "seat " + std::to_string(s) + " won on a discard of seat " +
+                 std::to_string(p.nPaySeat) + "; ";
+        int g = 0;
+        while (g < groupCount && !(groups[g].from == p.nPaySeat && groups[g].tile == p.mjHu)) g++;
+        if (g == groupCount) groups[groupCount++] = Group{p.nPaySeat, p.mjHu, 0};
+        groups[g].winners++;
       }
     }
-    if (newShared > 0 && IsValidMj(sharedTile)) {
-      // The human's 胡 on the tile that computer seats won a message earlier shares it too.
-      int extra = newShared - 1 + (humanPending_ && groupTile_ == sharedTile ? 1 : 0);
-      shared_[sharedTile.suit][sharedTile.rank] += extra;
-      groupTile_ = sharedTile;
+    // The human's 胡 on the discard that computer seats won a message earlier shares it too.
+    bool pendingWon = false;
+    for (int g = 0; g < groupCount; g++) {
+      if (!IsValidMj(groups[g].tile)) continue;
+      bool joins =
+          humanPending_ && groups[g].from == pendingFrom_ && groups[g].tile == pendingTile_;
+      pendingWon = pendingWon || joins;
+      shared_[groups[g].tile.suit][groups[g].tile.rank] += groups[g].winners - 1 + (joins ? 1 : 0);
     }
-    humanPending_ = (newShared > 0 || humanPending_) && mj.pBtnHu->bVisible && mj.pBtnHu->bEnabled &&
-                    mj.bWonOnDiscard;
+    // The human is offered 胡 on a discard that computer seats have won: on the last discard of
+    // this message, or still on the one offered before.
+    bool offered = mj.pBtnHu->bVisible && mj.pBtnHu->bEnabled && mj.bWonOnDiscard && !pendingWon;
+    bool onNewGroup = false;
+    for (int g = 0; g < groupCount; g++)
+      onNewGroup =
+          onNewGroup || (groups[g].from == mj.nCurPlayer && groups[g].tile == mj.mjLastPlay);
+    bool stillPending =
+        humanPending_ && pendingFrom_ == mj.nCurPlayer && pendingTile_ == mj.mjLastPlay;
+    humanPending_ = offered && (onNewGroup || stillPending);
+    pendingFrom_ = mj.nCurPlayer;
+    pendingTile_ = mj.mjLastPlay;
     for (int s = 0; s < 4; s++) {
       wasHu_[s] = mj.player[s].bHu;
       huTile_[s] = mj.player[s].mjHu;
@@ -279,8 +304,9 @@ class Invariants {
   uint8_t wasHu_[4] = {};
   tagMj huTile_[4] = {};
   bool humanPending_ = false;
+  int pendingFrom_ = -1;
+  tagMj pendingTile_{0, 0};
   bool skipTiles_ = false;
-  tagMj groupTile_{0, 0};
   int shared_[3][10] = {};
 };
 

@@ -1,7 +1,10 @@
 // Thousands of hands with seat 0 on a simple policy; the invariants hold after every message.
+// MJ_RANDOM_HANDS and MJ_RANDOM_SEED in the environment make it a longer soak or another run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "HandGame.h"
 
@@ -10,14 +13,25 @@ namespace {
 using handtest::HandGame;
 using handtest::PolicyRandom;
 
-TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
+// A whole number from the environment, or the default when it is unset or not a number.
+uint64_t FromEnv(const char* name, uint64_t fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  unsigned long long n = std::strtoull(v, &end, 10);
+  return *end == '\0' ? n : fallback;
+}
+
+TEST(HandRandomPlay, ThousandsOfHandsKeepTilesCoinsAndWins) {
+  const int limit = static_cast<int>(FromEnv("MJ_RANDOM_HANDS", 2000));
+  const uint64_t seed = FromEnv("MJ_RANDOM_SEED", 20261212);
   HandGame g;
   CMj& mj = g.mj();
   mj.bDrawFrames = 0;  // the frames are not what this test looks at
-  PolicyRandom rnd(20261212);
+  PolicyRandom rnd(seed);
   int hands = 0, games = 0, wallEnds = 0, wins = 0;
   int humanWins = 0, gangShangHua = 0, gangShangPao = 0, huaZhu = 0, kongs = 0, pungs = 0;
-  while (hands < 2000) {
+  while (hands < limit) {
     // Each game picks its rules; some hands animate the draw from the wall.
     mj.bBrood = rnd.next(4) != 0;
     mj.bRain = rnd.next(4) != 0;
@@ -28,7 +42,7 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
     bShowMessage = 0;
     mj.NewGame();
     games++;
-    while (hands < 2000) {
+    while (hands < limit) {
       mj.bAnimate = rnd.next(8) == 0;
       g.invariants.NewHand();
       bool ended = g.Run(
@@ -37,9 +51,9 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
             return mj.nHandState != 1;
           },
           3600000);
-      ASSERT_TRUE(ended) << "hand " << hands << " stalled: seat on turn " << mj.nCurPlayer << ", draw index "
-                         << mj.nDrawIndex;
-      ASSERT_EQ(g.firstError, "") << "hand " << hands;
+      ASSERT_TRUE(ended) << "seed " << seed << ", hand " << hands << " stalled: seat on turn "
+                         << mj.nCurPlayer << ", draw index " << mj.nDrawIndex;
+      ASSERT_EQ(g.firstError, "") << "seed " << seed << ", hand " << hands;
       ASSERT_EQ(mj.nHandState, 2);
       hands++;
       int won = 0;
@@ -60,7 +74,13 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
       ASSERT_EQ(mj.nHandState, 1);
     }
   }
-  // The run must have seen both ways a hand ends, and games ending.
+  std::printf("seed %llu, %d hands: ", static_cast<unsigned long long>(seed), hands);
+  std::printf(
+      "%d games, %d wall ends, %d wins (%d by seat 0), %d kong-flower, %d kong-discard wins, %d "
+      "three-suit seats, %d kongs, %d pungs\n",
+      games, wallEnds, wins, humanWins, gangShangHua, gangShangPao, huaZhu, kongs, pungs);
+  // A run of a couple of thousand hands must have seen both ways a hand ends, and games ending.
+  if (limit < 2000) return;
   EXPECT_GT(wallEnds, 0);
   EXPECT_GT(wins, 0);
   EXPECT_GT(games, 1);
@@ -70,8 +90,6 @@ TEST(HandRandomPlay, TwoThousandHandsKeepTilesCoinsAndWins) {
   EXPECT_GT(gangShangHua, 0);
   EXPECT_GT(gangShangPao, 0);
   EXPECT_GT(huaZhu, 0);
-  std::printf("%d games, %d wall ends, %d wins (%d by seat 0), %d kong-flower, %d kong-discard wins, %d three-suit seats, %d kongs, %d pungs\n",
-              games, wallEnds, wins, humanWins, gangShangHua, gangShangPao, huaZhu, kongs, pungs);
 }
 
 }  // namespace

@@ -16,20 +16,6 @@ class HandScenario : public ::testing::Test {
   int coins(int s) { return seat(s).nCoins; }
   void TearDown() override { EXPECT_EQ(g.firstError, ""); }
 
-  // The human deals with two concealed kongs on hand, declares 条 void and is to act.
-  void DealTwoKongsToTheHuman() {
-    DealPlan plan;
-    plan.dealer = 0;
-    plan.hands[0] = "1111w 2222w 33t 789b";
-    plan.dealerDraw = "4b";
-    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-    plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-    plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
-    g.Deal(plan, HandGame::Rules{});
-    g.ChooseQue(1);
-    ASSERT_TRUE(g.RunToHuman());
-  }
-
   HandGame g;
 };
 
@@ -91,6 +77,34 @@ TEST_F(HandScenario, HumanMayWinAfterTheComputersOnTheSameDiscard) {
   EXPECT_EQ(coins(1), 10100);
   // The turn goes on after seat 0.
   EXPECT_EQ(mj().nCurPlayer, 1 + 1);
+}
+
+// A computer's win on a discard goes straight on to the next seat's draw and discard; when the
+// human may win on that one too, the table stops there: two wins on two tiles in one step, and
+// the human's 胡 then shares the second tile.
+TEST_F(HandScenario, WinOnADiscardGoesOnToTheNextDiscardWhichTheHumanMayWinToo) {
+  DealPlan plan;
+  plan.dealer = 3;
+  plan.hands[3] = "1w 111t 222t 333t 44b 5b";  // void wan: plays 1w, then waits on 4b and 7b
+  plan.dealerDraw = "6b";
+  plan.hands[1] = "23w 456w 789w 11b 234b";  // waits on 1w and 4w
+  plan.hands[2] = "44t 55t 66t 88t 22w 3w 5w 6w";  // void tong: plays the 7b it draws
+  plan.hands[0] = "123t 456t 789t 55b 6b 8b";  // waits on 7b
+  plan.draws = "7b";
+  g.Deal(plan, HandGame::Rules{});
+  g.ChooseQue(0);
+  ASSERT_TRUE(g.RunToHuman());
+  EXPECT_TRUE(seat(1).bHu);
+  EXPECT_EQ(seat(1).mjHu, Tile("1w"));
+  EXPECT_EQ(seat(1).nPaySeat, 3);
+  EXPECT_TRUE(seat(3).bHu);
+  EXPECT_EQ(seat(3).mjHu, Tile("7b"));
+  EXPECT_EQ(seat(3).nPaySeat, 2);
+  ASSERT_TRUE(g.Offered(mj().pBtnHu));
+  g.PressHu();
+  EXPECT_EQ(seat(0).mjHu, Tile("7b"));
+  EXPECT_EQ(seat(0).nPaySeat, 2);
+  ASSERT_TRUE(g.Run([&] { return mj().nHandState != 1; }, 10000));
 }
 
 // Seat 1 holds four 1w and a ready hand around them: it makes the kong, and the replacement 9w
@@ -247,27 +261,8 @@ TEST_F(HandScenario, PassedWinLocksTheSameFanUntilTheHumansNextDraw) {
 }
 
 TEST_F(HandScenario, PassIsDisabledOnASelfDrawnWinInTheLastFourTiles) {
-  DealPlan plan;
-  plan.dealer = 3;
-  plan.hands[3] = "9b 123w 456w 789w 11w 5t";
-  plan.dealerDraw = "5t";
-  plan.hands[0] = "123b 789b 46b 111t 22t";
-  plan.hands[1] = "3t 3t 7t 8t 2w 2w 4w 8w 2b 2b 3b 6b 6b";
-  plan.hands[2] = "8w 8w 2t 6t 4t 4t 4b 4b 5b 7b 8b 8b 9t";
-  HandGame::Rules rules;
-  rules.dingQue = 0;
-  g.Deal(plan, rules);
-  // Jump to the wall's end: the human's next draw is position 104, its winning 5b.
+  ASSERT_NO_FATAL_FAILURE(g.DealSelfDrawnWinAtTheWallsEnd());
   CMj& g2 = mj();
-  g.invariants.SkipTileCount();
-  g2.nDrawIndex = 103;
-  int at = -1;
-  for (int i = 53; i < 108; i++)
-    if (IndexToMj(g2.bWall[i]) == Tile("5b")) at = i;
-  ASSERT_GE(at, 0);
-  std::swap(g2.bWall[at], g2.bWall[104]);
-  ASSERT_TRUE(g.RunToHuman());
-  ASSERT_EQ(g2.nDrawIndex, 104);
   EXPECT_TRUE(g.Offered(g2.pBtnHu));
   EXPECT_TRUE(g2.pBtnGuo->bVisible);
   EXPECT_FALSE(g2.pBtnGuo->bEnabled);  // the win must be taken
@@ -276,18 +271,7 @@ TEST_F(HandScenario, PassIsDisabledOnASelfDrawnWinInTheLastFourTiles) {
 }
 
 TEST_F(HandScenario, ExposedKongPaysAtOnceAndItsReplacementWinIsPaidByTheDiscarderAlone) {
-  DealPlan plan;
-  plan.dealer = 1;
-  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
-  plan.dealerDraw = "9w";
-  plan.hands[0] = "555b 11t 22t 789b 123b";
-  plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
-  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
-  plan.draws = "1t";  // the replacement completes the hand
-  HandGame::Rules rules;
-  g.Deal(plan, rules);
-  g.ChooseQue(0);
-  ASSERT_TRUE(g.RunToHuman());
+  ASSERT_NO_FATAL_FAILURE(g.DealKongOfferOnTheFirstDiscard());
   ASSERT_TRUE(g.Offered(mj().pBtnGang));
   EXPECT_TRUE(g.Offered(mj().pBtnPeng));
   g.PressGang();
@@ -310,7 +294,7 @@ TEST_F(HandScenario, ExposedKongPaysAtOnceAndItsReplacementWinIsPaidByTheDiscard
 }
 
 TEST_F(HandScenario, KongChoiceTakesOnlyARaisedCandidate) {
-  ASSERT_NO_FATAL_FAILURE(DealTwoKongsToTheHuman());
+  ASSERT_NO_FATAL_FAILURE(g.DealTwoKongsToTheHuman());
   CMjPlayer& p = seat(0);
   // Holding 条, only 条 may be discarded.
   for (int i = 0; i <= p.nMjCount; i++)
@@ -433,7 +417,7 @@ TEST_F(HandScenario, HumanPungThenDiscardsWithoutDrawingAndTheTurnGoesOnFromIt) 
 }
 
 TEST_F(HandScenario, PassOnTheOwnTurnKeepsTheVoidSuitRule) {
-  ASSERT_NO_FATAL_FAILURE(DealTwoKongsToTheHuman());
+  ASSERT_NO_FATAL_FAILURE(g.DealTwoKongsToTheHuman());
   ASSERT_TRUE(g.Offered(mj().pBtnGang));
   g.PressPass();
   CMjPlayer& p = seat(0);
@@ -534,6 +518,35 @@ TEST_F(HandScenario, BrokeSeatEndsTheGameWithItsMessage) {
   EXPECT_EQ(mj().nHandState, 2);  // no hand starts
   EXPECT_EQ(std::memcmp(wall, mj().bWall, sizeof(wall)), 0);
   EXPECT_FALSE(mj().GetTimer(1)->IsEnabled());
+}
+
+// The window asks for the player's attention on each of the human's turns, unless it is in front.
+TEST_F(HandScenario, TheWindowFlashesOnTheHumansTurnUnlessItIsInFront) {
+  DealPlan plan;
+  plan.dealer = 3;
+  // Single tiles everywhere: nobody can claim, so every turn of the human's comes with a draw.
+  plan.hands[0] = "1w 4w 7w 9w 1t 2t 4t 5t 8t 3b 6b 7b 9b";
+  plan.hands[1] = "2w 5w 8w 3w 6w 3t 6t 9t 1b 2b 4b 5b 8b";
+  plan.hands[2] = "1w 4w 7w 9w 1t 2t 4t 5t 8t 3b 6b 7b 9b";
+  plan.hands[3] = "2w 5w 8w 3w 6w 3t 6t 9t 1b 2b 4b 5b 8b";
+  plan.dealerDraw = "7t";
+  HandGame::Rules rules;
+  rules.dingQue = 0;
+  g.Deal(plan, rules);
+  struct Case {
+    bool active, minimized;
+    int flashes;
+  } cases[] = {{true, false, 0}, {false, false, 1}, {true, true, 1}, {false, true, 1}};
+  for (const Case& c : cases) {
+    g.backend.setActive(c.active);
+    g.window.setMinimized(c.minimized);
+    const int before = g.window.flashRequests();
+    ASSERT_TRUE(g.RunToHuman());
+    ASSERT_TRUE(mj().nCurPlayer == 0 && mj().bHumanCanPlay) << "the human was asked something else";
+    EXPECT_EQ(g.window.flashRequests() - before, c.flashes) << "active " << c.active << ", minimised " << c.minimized;
+    g.Discard(seat(0).mjGot);
+  }
+  g.backend.setActive(true);
 }
 
 }  // namespace

@@ -121,9 +121,23 @@ TEST_F(MjItems, TheHumansDiscardEndsTheTileChoice) {
   EXPECT_EQ(mj().nChoosePhase, 0);
 }
 
+// The discard after an exchange follows the void-suit rule for the tiles now held: while one of
+// the void suit is there, only those may go; else any.
+void ExpectVoidRule(CMj& mj) {
+  CMjPlayer& p = mj.player[0];
+  const int n = p.HandCount();
+  bool holds = p.bGot && p.mjGot.suit == p.bQue;
+  for (int i = 0; i < n; ++i) holds = holds || p.mjHand[i].suit == p.bQue;
+  holds = holds && mj.bDingQue;
+  for (int i = 0; i < n + (p.bGot ? 1 : 0) && i < 15; ++i) {
+    const tagMj t = i < n ? p.mjHand[i] : p.mjGot;
+    EXPECT_EQ(p.bCanSelect[i], !holds || t.suit == p.bQue ? 1 : 0) << "position " << i << " of " << n;
+  }
+}
+
 // Hands with the items bought at random on the human's turns: an exchange never makes or loses a
 // tile, and the hands still play to their ends. The test pays each price back, so that the coins
-// of the table still add up.
+// of the table still add up. Each exchange leaves the discard judged by the void-suit rule.
 TEST(MjItemsPlay, HandsWithItemsKeepEveryTile) {
   HandGame g;
   CMj& mj = g.mj();
@@ -152,6 +166,7 @@ TEST(MjItemsPlay, HandsWithItemsKeepEveryTile) {
                     if (rnd.next(4) == 0) p.bExchangeMark[i] = 1;
                   mj.ConfirmExchange();
                   exchanges++;
+                  ExpectVoidRule(mj);
                 }
                 g.Verify();
               }

@@ -38,7 +38,8 @@ class MjSettings : public ::testing::Test {
   std::string file() { return g.dir.read("SET.ini"); }
   // The byte offsets of the keys' lines, in the order given; -1 for a missing one.
   std::vector<long> Offsets(const std::vector<std::string>& keys) {
-    std::string f = "\n" + file();
+    std::string f = "\n";
+    f += file();
     std::vector<long> out;
     for (const std::string& k : keys) {
       size_t p = f.find("\n" + k + "=");

@@ -87,6 +87,25 @@ TEST(DirectDraw, BltFastSkipsKeyedPixelsAndClipsToBothSurfaces) {
   }
 }
 
+// Drawing through a device context knows which pixels the key makes transparent, while the key
+// is set.
+TEST(DirectDraw, DeviceContextSeesTheColourKey) {
+  headless::Backend backend;
+  DD d;
+  DDSurface* s = Numbered(d, 4, 4);
+  Dc* dc = nullptr;
+  ASSERT_EQ(s->GetDC(&dc), DD_OK);
+  EXPECT_TRUE(dc->transparentAt(1, 1));
+  EXPECT_FALSE(dc->transparentAt(0, 1));
+  EXPECT_FALSE(dc->transparentAt(-1, 1));
+  s->ReleaseDC(dc);
+  s->SetColorKey(DDCKEY_SRCBLT, nullptr);
+  ASSERT_EQ(s->GetDC(&dc), DD_OK);
+  EXPECT_FALSE(dc->transparentAt(1, 1));
+  s->ReleaseDC(dc);
+  d.releaseAll();
+}
+
 TEST(DirectDraw, UnkeyedCopiesFillsAndStretches) {
   headless::Backend backend;
   DD d;

@@ -155,6 +155,7 @@ DisplayTest::DisplayTest(const pf::DDPIXELFORMAT& desktop) {
   bFullScreen = 0;
   ClearPictures();
   ClearTerminate();
+  ClearPictureFailure();
   pf::DirectDrawCreate(nullptr, &lpDD);
   lpDD->SetCooperativeLevel(nullptr, pf::DDSCL_NORMAL);
 }
@@ -165,6 +166,7 @@ DisplayTest::~DisplayTest() {
   lpDD = nullptr;
   pf::setDesktopFormat(pf::formatRgb32());
   ClearTerminate();
+  ClearPictureFailure();
 }
 
 }  // namespace displaytest

@@ -107,7 +107,10 @@ TEST_F(Pictures, ANameFoundOnNoDiskComesFromTheLibraryOnlyWhileItIsLoaded) {
   ReloadBmpSurface("IDB_BACK_S", &lp, &rc);
   EXPECT_EQ(lp, nullptr);
   EXPECT_TRUE(AppTerminateAsked());
-  EXPECT_EQ(dir.read("ErrLog.txt"), "IDB_BACK_S");  // the path itself, no line end
+  ReloadBmpSurface("IDB_BACK_S", &lp, &rc);
+  EXPECT_EQ(dir.read("ErrLog.txt"), "IDB_BACK_S\r\nIDB_BACK_S\r\n") << "each path a line of its own";
+  EXPECT_EQ(FirstPictureFailure().path, "IDB_BACK_S");
+  EXPECT_FALSE(FirstPictureFailure().damaged);
 }
 
 TEST_F(Pictures, DamagedPicturesAreRefusedWithoutACrash) {
@@ -131,18 +134,22 @@ TEST_F(Pictures, DamagedPicturesAreRefusedWithoutACrash) {
       LoadBmpSurface(path, &lp, &rc, false);
     if (lp) lp->ensurePixels();  // a picture whose header reads well is decoded on first use
     EXPECT_TRUE(AppTerminateAsked()) << name;
+    EXPECT_EQ(FirstPictureFailure().path, path) << name;
+    EXPECT_TRUE(FirstPictureFailure().damaged) << name;
+    ClearPictureFailure();
     if (lp) {  // a cut JPEG may still decode as a shorter picture; it must stay inside its surface
       EXPECT_EQ(lp->width(), rc.right) << name;
       ReleaseSurface(&lp);
     }
   }
-  // A JPEG found nowhere ends the program with no log line.
+  // A JPEG found nowhere ends the program and is named in the log, like a BMP.
   ClearTerminate();
   std::filesystem::remove(dir.path() / "ErrLog.txt");
   LoadJpegSurface("Graphic\\none.jpg", &lp, &rc, false);
   EXPECT_TRUE(AppTerminateAsked());
   EXPECT_EQ(lp, nullptr);
-  EXPECT_EQ(dir.read("ErrLog.txt"), "");
+  EXPECT_EQ(dir.read("ErrLog.txt"), "Graphic\\none.jpg\r\n");
+  EXPECT_FALSE(FirstPictureFailure().damaged);
 }
 
 TEST_F(Pictures, JpegAndGifLoad) {
@@ -332,7 +339,10 @@ TEST_F(Pictures, PicturesOnDiskAreDecodedWhenFirstUsed) {
   to->BltFast(0, 0, lp, nullptr, DDBLTFAST_NOCOLORKEY);
   ReleaseSurface(&to);
   EXPECT_TRUE(AppTerminateAsked());
-  EXPECT_EQ(dir.read("ErrLog.txt"), "P:\\Graphic\\late.bmp");
+  EXPECT_EQ(dir.read("ErrLog.txt"), "P:\\Graphic\\late.bmp\r\n");
+  EXPECT_EQ(FirstPictureFailure().path, "P:\\Graphic\\late.bmp");
+  EXPECT_TRUE(FirstPictureFailure().damaged);
+  ClearPictureFailure();
 }
 
 }  // namespace

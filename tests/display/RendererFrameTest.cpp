@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-#include <functional>
-
+#include "FramePath.h"
 #include "TempDir.h"
 #include "core/HandPlay.h"
 #include "core/Mj.h"
@@ -25,12 +25,6 @@
 namespace {
 
 using handtest::PolicyRandom;
-
-// Frames are written where MJ_FRAME_DIR points, else to the temporary folder.
-std::string FramePath(const std::string& name) {
-  const char* dir = std::getenv("MJ_FRAME_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/renderer-" + name + ".png";
-}
 
 // The game on the headless backend with the built program folder's pictures, as start-up makes it.
 class RendererFrame : public ::testing::Test {
@@ -74,7 +68,7 @@ class RendererFrame : public ::testing::Test {
     std::vector<uint16_t> px(800 * 600);
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) px[y * 800 + x] = s->at(x, y);
-    EXPECT_TRUE(pf::headless::writePng(px, FramePath(name)));
+    EXPECT_TRUE(pf::headless::writePng(px, FramePath("table/renderer-" + name + ".png")));
     return px;
   }
   static uint16_t At(const std::vector<uint16_t>& px, int x, int y) { return px[y * 800 + x]; }
@@ -268,8 +262,8 @@ TEST_F(RendererFrame, LeavingWritesTheTableStyle) {
 
 namespace {
 
-// The plate's digits: none for 0, the magnitude for a debt, text for counts past the digits' room
-// (never more than the buffer holds, even for the most negative count).
+// The plate's digits: none for 0, a minus and then the magnitude for a debt, text for counts past
+// the digits' room (never more than the buffer holds, even for the most negative count).
 TEST_F(RendererFrame, CoinsOnThePlates) {
   ASSERT_TRUE(StartHand());
   const MjPoint plate = draw().ptPlate[2];
@@ -283,10 +277,30 @@ TEST_F(RendererFrame, CoinsOnThePlates) {
   };
   const int dx = plate.x + 110, dy = plate.y + 12;
   const auto none = region(0, dx, dy, 108, 13);
-  const auto debt = region(-300, dx, dy, 108, 13);
-  EXPECT_NE(none, debt);
-  EXPECT_EQ(debt, region(300, dx, dy, 108, 13));
-  EXPECT_EQ(region(100000000, dx, dy, 108, 13), region(-100000000, dx, dy, 108, 13));
+  EXPECT_NE(none, region(300, dx, dy, 108, 13));
+  // What a count puts on the plate, w pixels wide from x0: where it differs from a count of 0.
+  auto ink = [&](int32_t coins, int x0, int w) {
+    const auto blank = region(0, x0, dy, w, 13), drawn = region(coins, x0, dy, w, 13);
+    std::vector<bool> r;
+    for (size_t i = 0; i < drawn.size(); ++i) r.push_back(drawn[i] != blank[i]);
+    return r;
+  };
+  // A debt: a minus in the first cell, then the digits of its magnitude.
+  EXPECT_EQ(ink(-300, dx + 12, 36), ink(300, dx, 36));
+  EXPECT_EQ(ink(-100000000, dx + 12, 96), ink(100000000, dx, 96));
+  const auto minus = ink(-99, dx, 12);
+  EXPECT_EQ(ink(-100000000, dx, 12), minus);
+  EXPECT_NE(ink(99, dx, 12), minus);
+  // A bar across the middle rows, not a digit.
+  int middle = 0, edges = 0;
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 12; ++x) (y >= 4 && y <= 8 ? middle : edges) += minus[y * 12 + x];
+  EXPECT_GT(middle, 12);
+  EXPECT_EQ(edges, 0);
+  mj().player[0].nCoins = -99;
+  mj().player[1].nCoins = -12345;
+  mj().player[3].nCoins = 99;
+  Frame("coins-debt");
   const int tx = plate.x + 62, ty = plate.y + 20;
   const auto quiet = region(0, tx, ty, 100, 12);
   EXPECT_NE(region(INT32_MIN, tx, ty, 100, 12), quiet);
@@ -352,6 +366,49 @@ TEST_F(RendererFrame, HumansWinningHandLiesFlat) {
 
 }  // namespace
 
+namespace {
+
+// The 565 values within two steps of the key's red and blue and four of its green (about 16 of
+// 255 in each): what a blend leaves behind when it mixes a picture into the key.
+std::vector<uint8_t> NearKeyTable(uint16_t key) {
+  std::vector<uint8_t> near(65536);
+  const int kr = key >> 11, kg = (key >> 5) & 0x3F, kb = key & 0x1F;
+  for (int p = 0; p < 65536; ++p)
+    near[p] = std::abs((p >> 11) - kr) <= 2 && std::abs(((p >> 5) & 0x3F) - kg) <= 4 && std::abs((p & 0x1F) - kb) <= 2;
+  return near;
+}
+
+// A hand played with flights, hidden discards and the desk filling up: no presented frame shows
+// a pixel at or near the colour key.
+TEST_F(RendererFrame, NoFrameShowsTheColourKey) {
+  mj().bAnimate = 1;
+  const std::vector<uint8_t> near = NearKeyTable(static_cast<uint16_t>(ColorKey.dwColorSpaceLowValue));
+  size_t frames = 0, bad = 0;
+  std::string first;
+  backend.frames().setObserver([&](const uint16_t* px, int pitch) {
+    ++frames;
+    int n = 0, fx = 0, fy = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (near[px[y * pitch + x]] && n++ == 0) fx = x, fy = y;
+    if (n == 0 || bad++ > 0) return;
+    first = std::to_string(n) + " pixels, the first at (" + std::to_string(fx) + ", " + std::to_string(fy) + ")";
+    std::vector<uint16_t> copy(800 * 600);
+    for (int y = 0; y < 600; ++y) std::memcpy(&copy[y * 800], px + y * pitch, 800 * sizeof(uint16_t));
+    pf::headless::writePng(copy, FramePath("table/near-key.png"));
+  });
+  // Every discard of the human goes down hidden, as after the 隐形 item.
+  PlayUntil(
+      [&] {
+        if (mj().nHandState == 1) mj().player[0].bHideNext = 1;
+        return false;
+      },
+      5, 1);
+  backend.frames().setObserver(nullptr);
+  EXPECT_GT(frames, 200u);
+  EXPECT_EQ(bad, 0u) << "of " << frames << " frames; in the first " << first;
+}
+
 // Stands in for the window: keeps only what each present says changed, and after every present
 // compares what it shows with the frame composed from nothing for the same state.
 class CheckedScreen final : public pf::Presenter {
@@ -416,3 +473,5 @@ TEST_F(RendererFrame, ChangedRectanglesShowTheWholeComposedFrame) {
   EXPECT_GT(screen.unchanged, 10u);
   EXPECT_LT(screen.changedArea, (screen.presents - screen.unchanged) * 800 * 600 / 2);
 }
+
+}  // namespace

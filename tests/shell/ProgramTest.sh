@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display: the window's title, size and place, a second copy,
-# closing the window, a missing resource library, and a desktop only 800 pixels wide.
+# closing the window, a missing or damaged resource library or picture, a desktop only 800 pixels
+# wide, and full screen on desktops that no window manager runs.
 # Usage: ProgramTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
 set -euo pipefail
 exe=$1
@@ -101,6 +102,68 @@ decorated() {
   echo $((${d:-1} != 0))
 }
 
+# Clicks a point of the 800x600 frame, wherever the window shows it: the frame is scaled to fit the
+# window, keeping its shape, and centred.
+click_frame() {  # <window> <x> <y>
+  local wx wy ww wh fw fh
+  read -r wx wy ww wh < <(geometry "$1" | tr ',x' '  ')
+  if [ $((ww * 600)) -ge $((wh * 800)) ]; then fh=$wh; fw=$((wh * 800 / 600)); else fw=$ww; fh=$((ww * 600 / 800)); fi
+  xdotool mousemove $((wx + (ww - fw) / 2 + $2 * fw / 800)) $((wy + (wh - fh) / 2 + $3 * fh / 600)) click 1
+  sleep 1
+}
+
+# The pixels of the title menu's quit button, as a signature, cut from a screenshot of a window
+# that shows the frame unscaled.
+quit_button() {  # <screenshot> <window>
+  local wx wy
+  read -r wx wy _ < <(geometry "$2" | tr ',x' '  ')
+  convert "$1" -crop "160x32+$((wx + 616))+$((wy + 545))" +repage -format '%#' info:
+}
+
+# Waits until the title menu has stood still for three seconds (the logo over, nothing redrawn
+# under the quit button), keeping a screenshot; prints the quit button's signature.
+settled_menu() {  # <window> <screenshot>
+  local prev="" cur n=0
+  for _ in $(seq 120); do
+    import -window root "$2"
+    cur=$(quit_button "$2" "$1")
+    if [ "$cur" = "$prev" ]; then
+      n=$((n + 1))
+      [ "$n" -ge 6 ] && { echo "$cur"; return 0; }
+    else
+      n=0
+      prev=$cur
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
+# A program that cannot start shows one box and ends with a failure once it is dismissed. The box
+# is a dialog window; the game's own window must be gone by then.
+dialogs() { windows | awk '{print $1}' | while read -r w; do
+  xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"; done || true; }
+expect_failure_box() {  # <pid> <name for the artefacts>
+  local box=""
+  for _ in $(seq 600); do
+    box=$(dialogs | head -1)
+    [ -n "$box" ] && break
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "$2: no message box"
+  sleep 0.3
+  import -window root "$artifacts/mahjong-$2.png"
+  [ "$(game_windows)" = "1" ] || fail "$2: the game's window is still there beside the box"
+  xdotool key --window "$box" Return
+  wait_exit "$1" 30
+  [ "$rc" = "1" ] || fail "$2: a failure to start ended with $rc, not 1"
+  [ "$(windows | wc -l)" = "0" ] || fail "$2: a window was left: $(windows)"
+}
+
+# ErrLog.txt, in UTF-8 with its line ends shown.
+errlog() { iconv -f GBK -t UTF-8 "$1/ErrLog.txt" | sed 's/\r$/<CR>/'; }
+
 close_window() {  # Alt+F4 on the focused window, as a player would
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key --clearmodifiers alt+F4
@@ -164,17 +227,40 @@ close_window "$win"
 wait_exit "$p" 60
 [ "$rc" = "0" ] || fail "FullScreen=2: closing ended with $rc"
 
-# 5. Without the resource library the program ends at once, silently, with 0, writing nothing.
-bare="$work/bare"
-make_program_folder "$bare"
-rm "$bare/ViVev.dll"
-"$bare/mahjong" >"$work/bare.log" 2>&1 &
-p=$!
-pids+=("$p")
-wait_exit "$p" 60
-[ "$rc" = "0" ] || fail "without ViVev.dll the program ended with $rc"
-[ ! -e "$bare/SET.ini" ] || fail "without ViVev.dll SET.ini was written"
-[ "$(windows | wc -l)" = "0" ] || fail "a window was left: $(windows)"
+# 5. Without the resource library, or with a damaged one, the program names it in a box and in
+#    ErrLog.txt, writes no settings, and ends with a failure.
+for case in missing damaged; do
+  bare="$work/bare-$case"
+  make_program_folder "$bare"
+  if [ "$case" = missing ]; then rm "$bare/ViVev.dll"; else printf 'not a library' >"$bare/ViVev.dll"; fi
+  "$bare/mahjong" >"$work/bare-$case.log" 2>&1 &
+  p=$!
+  pids+=("$p")
+  expect_failure_box "$p" "dll-$case"
+  want="找不到文件：ViVev.dll，游戏无法启动。<CR>"
+  [ "$case" = damaged ] && want="文件已损坏：ViVev.dll，游戏无法启动。<CR>"
+  [ "$(errlog "$bare")" = "$want" ] || fail "ViVev.dll $case: ErrLog.txt has '$(errlog "$bare")'"
+  [ ! -e "$bare/SET.ini" ] || fail "ViVev.dll $case: SET.ini was written"
+done
+
+# 5b. A picture missing or damaged at start-up: each load that fails logs the path on a line of its
+#     own, and the box names the first. The pictures are a tree of links with one of them replaced.
+for case in missing damaged; do
+  pics="$work/pics-$case"
+  make_program_folder "$pics"
+  rm "$pics/Graphic"
+  cp -rs "$(cd "$progdir/Graphic" && pwd)" "$pics/Graphic"
+  rm "$pics/Graphic/NewStyle/mj.bmp"
+  [ "$case" = damaged ] && printf 'BMnot a picture' >"$pics/Graphic/NewStyle/mj.bmp"
+  "$pics/mahjong" >"$work/pics-$case.log" 2>&1 &
+  p=$!
+  pids+=("$p")
+  expect_failure_box "$p" "picture-$case"
+  word="找不到文件"
+  [ "$case" = damaged ] && word="文件已损坏"
+  want=$(printf 'Graphic\\NewStyle\\mj.bmp<CR>\nGraphic\\NewStyle\\mj.bmp<CR>\n%s：Graphic\\NewStyle\\mj.bmp，游戏无法启动。<CR>' "$word")
+  [ "$(errlog "$pics")" = "$want" ] || fail "picture $case: ErrLog.txt has '$(errlog "$pics")'"
+done
 
 # 6. A desktop exactly 800 wide: a borderless window over the whole screen, still windowed.
 start_display 800x600
@@ -188,4 +274,36 @@ win=$(wait_for_window_of "$p") || fail "no window on an 800-wide desktop"
 close_window "$win"
 wait_exit "$p" 60
 [ "$rc" = "0" ] || fail "800-wide desktop: closing ended with $rc"
+
+# 7. Full screen with no window manager to honour it: the window keeps its size, and the frame is
+#    letterboxed into what the window really shows. The title menu's quit button is seen where it
+#    was in the window and answers a click there. Switching from the settings screen, and at start
+#    on another desktop size.
+start_display 1024x768
+printf '[Window]\r\nFullScreen=0\r\n' >"$prog/SET.ini"
+"$prog/mahjong" >"$work/switch.log" 2>&1 &
+p=$!
+pids+=("$p")
+win=$(wait_for_window_of "$p") || fail "no window to switch"
+windowed=$(settled_menu "$win" "$work/windowed.png") || fail "the title menu did not settle"
+click_frame "$win" 696 447  # settings
+click_frame "$win" 363 371  # full screen
+click_frame "$win" 320 411  # apply
+full=$(settled_menu "$win" "$artifacts/mahjong-fullscreen-switched.png") || fail "full screen did not settle"
+[ "$full" = "$windowed" ] || fail "switched to full screen: the quit button is not shown as it was in the window"
+click_frame "$win" 696 561  # quit
+wait_exit "$p" 60
+[ "$rc" = "0" ] || fail "switched to full screen: quitting ended with $rc"
+grep -q 'FullScreen=1' "$prog/SET.ini" || fail "switched to full screen: SET.ini keeps $(cat "$prog/SET.ini")"
+
+start_display 1280x1024
+"$prog/mahjong" >"$work/full.log" 2>&1 &
+p=$!
+pids+=("$p")
+win=$(wait_for_window_of "$p") || fail "no window in full screen"
+full=$(settled_menu "$win" "$artifacts/mahjong-fullscreen-1280x1024.png") || fail "full screen at start did not settle"
+[ "$full" = "$windowed" ] || fail "full screen at start: the quit button is not shown as it was in the window"
+click_frame "$win" 696 561
+wait_exit "$p" 60
+[ "$rc" = "0" ] || fail "full screen at start: quitting ended with $rc"
 echo "PASS"

@@ -102,7 +102,7 @@ TEST_F(OverlayTest, LongTextWrapsAndIsCutAtTheRectangle) {
   EXPECT_GT(Count(x + 20, y + 59, x + 220, y + 70, 0x000000), 0) << "the third line, cut";
   EXPECT_EQ(Count(x + 220, y + 35, x + 240, y + 70, 0x000000), 0);
   EXPECT_EQ(Count(x + 20, y + 70, x + 220, y + 76, 0x000000), 0) << "nothing below the rectangle";
-  Dump("/tmp/widgets_overlay.png");
+  Dump(FramePath("widgets_overlay.png"));
 }
 
 TEST_F(OverlayTest, InfoFormTakesEveryMouseEvent) {

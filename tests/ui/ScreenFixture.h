@@ -7,12 +7,13 @@
 #include <set>
 #include <string>
 
+#include "FramePath.h"
 #include "TempDir.h"
 #include "core/Mj.h"
 #include "display/DDraw.h"
 #include "display/Picture.h"
-#include "platform/ResLib.h"
 #include "platform/MessageQueue.h"
+#include "platform/ResLib.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
 #include "ui/Forms.h"
@@ -78,8 +79,7 @@ class ScreenTest : public ::testing::Test {
     const auto* f = backend.frames().last();
     ASSERT_NE(f, nullptr);
     ASSERT_FALSE(f->pixels.empty());
-    std::filesystem::create_directories("/tmp/mj-screens");
-    EXPECT_TRUE(pf::headless::writePng(f->pixels, "/tmp/mj-screens/" + name + ".png"));
+    EXPECT_TRUE(pf::headless::writePng(f->pixels, FramePath("screens/" + name + ".png")));
     backend.frames().setKeepPixels(false);
   }
 

@@ -9,7 +9,8 @@ namespace {
 class SheetTest : public ScreenTest {
  protected:
   CMjPlayer& seat(int s) { return mj().player[s]; }
-  // A hand over: seat 1 won on seat 3's discard with 清一色 and 将对 and a root, the others not.
+  // A hand over with the wall run out: seat 1 won on seat 3's discard with 清一色 and 将对 and a
+  // root, the others not.
   void OneWinner() {
     const char* names[4] = {"阿明", "老张", "小芳", "丽丽"};
     for (int s = 0; s < 4; ++s) {
@@ -17,6 +18,7 @@ class SheetTest : public ScreenTest {
       std::strcpy(seat(s).szName, names[s]);
     }
     mj().nHandState = 2;
+    mj().nDrawIndex = MJ_WALL_SIZE;
     seat(1).bHu = 1;
     seat(1).bFan[2] = 1;
     seat(1).bFan[4] = 1;
@@ -85,7 +87,8 @@ TEST_F(SheetTest, AWholeHandEndsOnTheSheet) {
     EXPECT_EQ(row.balance, std::to_string(seat(s).nHandResult));
     EXPECT_EQ(row.fans.empty(), !seat(s).bHu) << s;
     EXPECT_EQ(row.how.empty(), !seat(s).bHu) << s;
-    EXPECT_EQ(row.status.empty(), seat(s).bHu || winners >= 3) << s;
+    // Only a hand that ran out of wall was settled, and so judged.
+    EXPECT_EQ(row.status.empty(), seat(s).bHu || winners >= 3 || mj().nDrawIndex < MJ_WALL_SIZE) << s;
   }
   Snapshot("score-sheet-after-hand");
   ClickButton(pScoreForm, SCORE_REPLAY);
@@ -169,6 +172,46 @@ TEST_F(SheetTest, ItemWindowEnablesWhatIsLeftAndClosesOffTheButtons) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(pItemForm->buttons.GetButton(i)->bEnabled) << i;
   Click(5, 5);
   EXPECT_EQ(nCurrentScene, 0);
+}
+
+// The tips name the price charged, and a window opened again after two items were bought shows
+// no hover and no tip left from the last opening.
+TEST_F(SheetTest, ItemWindowOpensWithoutOldHovers) {
+  OneWinner();
+  mj().nHandState = 1;
+  seat(0).nCoins = 5000;
+  seat(0).nItemExchange = 0;
+  seat(0).nItemShow = seat(0).nItemHide = 1;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(pItemForm->buttons.GetButton(i)->strTip.find("价格：100金币"), std::string::npos) << i;
+  for (int item : {ITEM_SHOW, ITEM_HIDE}) {
+    pItemForm->Show();
+    ClickButton(pItemForm, item);  // hovered, then pressed: the item is bought
+    ASSERT_EQ(nCurrentScene, 0);
+  }
+  EXPECT_EQ(seat(0).nCoins, 4800);
+  pItemForm->Show();
+  backend.frames().setKeepPixels(true);
+  mj().Redraw();
+  const auto& px = backend.frames().last()->pixels;
+  // A tip is black text on white just above its button.
+  int white = 0;
+  for (int i = 0; i < 3; ++i) {
+    const CBitButton* b = pItemForm->buttons.GetButton(i);
+    EXPECT_EQ(b->bHover, 0) << i;
+    for (int y = b->nY - 16; y < b->nY - 4; ++y)
+      for (int x = b->nX; x < b->nX + 60; ++x) white += px[static_cast<size_t>(y) * 800 + x] == 0xFFFF;
+  }
+  EXPECT_EQ(white, 0);
+  backend.frames().setKeepPixels(false);
+  Snapshot("item-window-reopened");
+  // The pointer on a button that still sells shows its tip.
+  seat(0).nItemShow = 1;
+  pItemForm->Show();
+  backend.mouseMove(CentreX(pItemForm->buttons.GetButton(ITEM_SHOW)), CentreY(pItemForm->buttons.GetButton(ITEM_SHOW)));
+  backend.runFor(10);
+  EXPECT_EQ(pItemForm->buttons.GetButton(ITEM_SHOW)->bHover, 1);
+  Snapshot("item-window-tip");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "FramePath.h"
 #include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
@@ -79,11 +80,11 @@ TEST_F(TableTest, MainMenuButtonDrawsHoversAndOpensTheBar) {
   move(menu.nX + menu.FrameWidth() / 2, menu.nY + menu.Height() / 2);
   EXPECT_EQ(menu.bHover, 1);
   EXPECT_GT(matching(menu, 1), area / 2) << "frame 1 hovered";
-  dump("/tmp/widgets_table_hover.png");
+  dump(FramePath("widgets_table_hover.png"));
   EXPECT_EQ(button(BTN_SETTINGS).bVisible, 0);
   click(menu.nX + menu.FrameWidth() / 2, menu.nY + menu.Height() / 2);
   for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) EXPECT_EQ(button(i).bVisible, 1) << i;
-  dump("/tmp/widgets_table_bar.png");
+  dump(FramePath("widgets_table_bar.png"));
   // The bar's web button opens the maker's home page.
   CBitButton& web = button(28);
   click(web.nX + web.FrameWidth() / 2, web.nY + web.Height() / 2);
@@ -122,7 +123,7 @@ TEST_F(TableTest, AnOpenMessageTakesEveryMouseEvent) {
   m.strText = "在轮到你选择出牌时候才可以存储进度";
   m.Show();
   EXPECT_EQ(bShowMessage, 1);
-  dump("/tmp/widgets_message.png");
+  dump(FramePath("widgets_message.png"));
   CBitButton& menu = button(BTN_MAINMENU);
   const int mx = menu.nX + menu.FrameWidth() / 2, my = menu.nY + menu.Height() / 2;
   move(mx, my);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "FramePath.h"
 #include "TempDir.h"
 #include "display/DDraw.h"
 #include "display/Picture.h"

@@ -229,7 +229,7 @@ TEST_F(EditTest, LongTextKeepsItsEndInView) {
   EXPECT_GT(Count(189, 105, 195, 117, 0x000000), 0) << "the caret ends at x - 5 + width";
   EXPECT_EQ(Count(195, 100, 200, 122, 0x000000), 0);
   EXPECT_EQ(Count(100, 100, 105, 122, 0x000000), 0) << "the start is cut at the margin";
-  Dump("/tmp/widgets_edit.png");
+  Dump(FramePath("widgets_edit.png"));
 }
 
 using TrackBarTest = UiFixture;
