@@ -96,7 +96,7 @@ class HandInput : public ::testing::Test {
 };
 
 // Hover raises the tile under the cursor and a left click discards it: the first and last
-// standing tiles, the drawn tile, and a click that also closes the open menu bar.
+// standing tiles, the drawn tile; with the menu bar open, the first click only closes the bar.
 TEST_F(HandInput, HoverThenLeftClickDiscardsTheHoveredTile) {
   struct Case {
     const char* what;
@@ -117,8 +117,12 @@ TEST_F(HandInput, HoverThenLeftClickDiscardsTheHoveredTile) {
     const int before = Held(t);
     Move(X(c.pos), kY);
     EXPECT_EQ(me().nSelect, c.pos) << "raised";
-    if (c.barOpen)
+    if (c.barOpen) {
       for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) mj().buttons.GetButton(i)->bVisible = 1;
+      Click(X(c.pos), kY);
+      EXPECT_TRUE(mj().bHumanCanPlay) << "the click that closes the bar discards nothing";
+      EXPECT_EQ(Held(t), before);
+    }
     Click(X(c.pos), kY);
     ExpectDiscarded(t, before);
     EXPECT_EQ(mj().buttons.GetButton(BTN_SETTINGS)->bVisible, 0) << "the bar is closed";
