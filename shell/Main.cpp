@@ -153,6 +153,9 @@ int main() {
   hMainWnd->place((cx - 800) / 2, (cy - 600) / 2);
   if (bFullScreen) TheBackend->setFullScreen(true);  // the desktop's own mode, the frame letterboxed
 
+  // The window takes the game's RGB565 frames as they are: that is the desktop a window sits on,
+  // so no frame is converted to another format and back.
+  pf::setDesktopFormat(pf::formatRgb565());
   SetPictureResLib(&hResDll);  // pictures missing on disk come from the library while it is loaded
   CMj* mj = new CMj(hMainWnd);
   pf::freeResLib(hResDll);

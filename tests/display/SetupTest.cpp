@@ -74,7 +74,7 @@ TEST_F(Setup, AWindowOnEachDesktopLoadsEveryPictureAndShowsTheFrame) {
     ASSERT_NE(Pics.room.lp, nullptr);
     EXPECT_FALSE(Pics.room.lp->hasColorKey());
     ASSERT_NE(Pics.logo.lp, nullptr);
-    EXPECT_NE(Pics.laidPng[14][1], nullptr);
+    EXPECT_NE(Pics.laidPng[14][1].get(), nullptr);
 
     // A frame reaches the presenter as the desktop shows it (565 through the tables is exact).
     lpDDSPla->pixels16()->at(5, 5) = 0x07E0;
