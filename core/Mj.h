@@ -5,6 +5,7 @@
 
 #include "core/Hu.h"
 #include "core/MjAi.h"
+#include "core/MjIds.h"
 #include "core/MjPlayer.h"
 #include "core/MjTimer.h"
 #include "core/Tiles.h"
@@ -97,7 +98,8 @@ class CMj {
   void SetTimerMode(uint8_t mode);
   void OnTimer(uint32_t id);
   CMjTimer* GetTimer(uint32_t id) const;
-  // Arms timer 8 with the speed delay in force, so a change of speed counts from the next discard.
+  // Arms TIMER_CHECK_HU with the speed delay in force, so a change of speed counts from the next
+  // discard.
   void StartClaimTimer();
 
   // Input (client coordinates of the 800x600 screen).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/MessageQueue.h"
+#include "platform/Presenter.h"
 
 LPDIRECTDRAW lpDD = nullptr;
 LPDIRECTDRAWSURFACE lpDDSPrimary = nullptr;
@@ -30,6 +31,10 @@ void BuildColorTables() {
 }
 
 void ConvertFrameToScreenFormat(LPDIRECTDRAWSURFACE dest) {
+  ConvertFrameToScreenFormat(dest, RECT{0, 0, pf::kScreenWidth, pf::kScreenHeight});
+}
+
+void ConvertFrameToScreenFormat(LPDIRECTDRAWSURFACE dest, const RECT& part) {
   if (!lpDDSPla || !dest) return;
   DDSURFACEDESC src, dst;
   if (lpDDSPla->Lock(nullptr, &src, 0) != DD_OK) return;
@@ -40,11 +45,12 @@ void ConvertFrameToScreenFormat(LPDIRECTDRAWSURFACE dest) {
   }
   int bytes = static_cast<int>(dst.ddpfPixelFormat.dwRGBBitCount / 8);
   int w = std::min(src.dwWidth, dst.dwWidth), h = std::min(src.dwHeight, dst.dwHeight);
-  for (int y = 0; y < h; ++y) {
+  const int x0 = std::max<int>(part.left, 0), x1 = std::min<int>(part.right, w);
+  for (int y = std::max<int>(part.top, 0); y < std::min<int>(part.bottom, h); ++y) {
     auto* s = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(src.lpSurface) + static_cast<size_t>(y) * src.lPitch);
     uint8_t* d = static_cast<uint8_t*>(dst.lpSurface) + static_cast<size_t>(y) * dst.lPitch;
     if (ScreenColorCode == 4 || ScreenColorCode == 5) {
-      for (int x = 0; x < w; ++x) {
+      for (int x = x0; x < x1; ++x) {
         uint32_t v = ColorTable32[s[x]];
         uint8_t* o = d + x * bytes;
         o[0] = static_cast<uint8_t>(v);
@@ -54,7 +60,7 @@ void ConvertFrameToScreenFormat(LPDIRECTDRAWSURFACE dest) {
       }
     } else if (ScreenColorCode == 2) {
       auto* o = reinterpret_cast<uint16_t*>(d);
-      for (int x = 0; x < w; ++x) o[x] = ColorTable16[s[x]];
+      for (int x = x0; x < x1; ++x) o[x] = ColorTable16[s[x]];
     }
   }
   dest->Unlock();

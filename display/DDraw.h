@@ -39,6 +39,8 @@ void BuildColorTables();
 
 // Copies lpDDSPla into a surface of the desktop's format through the colour tables.
 void ConvertFrameToScreenFormat(LPDIRECTDRAWSURFACE dest);
+// The same for one rectangle of the frame; the rest of the destination is left as it is.
+void ConvertFrameToScreenFormat(LPDIRECTDRAWSURFACE dest, const RECT& part);
 
 // The window an orderly end is asked of; set by the display set-up.
 void SetTerminateWindow(pf::HWND hwnd);

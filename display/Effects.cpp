@@ -87,6 +87,7 @@ void CMjDraw::RippleFrame() {
   RippleStep();
   RippleRender(lpDDSPla, lpDDSWave);
   if (!lpDDSPrimary || !lpDDSWave) return;
+  bShowAll = 1;  // the screen shows the ripple, not the last frame
   pf::HWND hwnd = lpDDClipper ? lpDDClipper->window() : nullptr;
   int ox = hwnd ? hwnd->x() : 0, oy = hwnd ? hwnd->y() : 0;
   RECT dst{ox, oy, ox + W, oy + H};

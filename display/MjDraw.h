@@ -53,6 +53,8 @@ class CMjDraw {
   void Draw(CMj* game, uint8_t* stackHeights);
   void Compose(CMj* game, uint8_t* stackHeights);
   int Present();
+  // The next present shows the whole frame (the screen no longer holds the last one).
+  void ShowAllNext() { bShowAll = 1; }
 
   void SetShowHands(uint8_t on) { bShowHands = on; }
   void ShowDice(uint8_t on) { bShowDice = on; }
@@ -131,6 +133,9 @@ class CMjDraw {
   // The display: set-up, presenting, lost surfaces, the switch (MjDrawSetup.cpp).
   uint8_t bScreen565 = 0;
   LPDIRECTDRAWSURFACE lpDDSWave = nullptr;  // the ripple's target, like lpDDSPla
+  RECT ChangedPart();
+  std::vector<uint16_t> shownFrame;  // the composition as last shown
+  uint8_t bShowAll = 1;
   HRESULT RestoreSurfaces();
   void ReleaseDisplay();
   void ReleaseAtExit();

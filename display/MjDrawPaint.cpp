@@ -549,18 +549,18 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   }
   // 2. The screens that fill the whole frame.
   switch (nCurrentScene) {
-    case 6:
+    case SCENE_SLOTS:
       if (pWelComForm) pWelComForm->Draw();
       return;
-    case 11:
+    case SCENE_MENU:
       if (pModeForm) pModeForm->Draw();
       return;
-    case 7:
+    case SCENE_NEW_GAME:
       if (pWelComForm) pWelComForm->Draw();
       if (pNewGameDlg) pNewGameDlg->Draw();
       return;
-    case 2:
-      if (pSetForm && pSetForm->nReturnScene == 11) {
+    case SCENE_SETTINGS:
+      if (pSetForm && pSetForm->nReturnScene == SCENE_MENU) {
         if (pModeForm) pModeForm->Draw();
         pSetForm->Draw();
         return;
@@ -611,10 +611,10 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   }
   // 16. The open screen on top.
   switch (nCurrentScene) {
-    case 1: if (pScoreForm) pScoreForm->Draw(); break;
-    case 2: if (pSetForm) pSetForm->Draw(); break;
-    case 8: if (pInputNameDlg) pInputNameDlg->Draw(); break;
-    case 9: if (pItemForm) pItemForm->Draw(); break;
+    case SCENE_SCORE: if (pScoreForm) pScoreForm->Draw(); break;
+    case SCENE_SETTINGS: if (pSetForm) pSetForm->Draw(); break;
+    case SCENE_NAME: if (pInputNameDlg) pInputNameDlg->Draw(); break;
+    case SCENE_ITEMS: if (pItemForm) pItemForm->Draw(); break;
     default: break;
   }
 }

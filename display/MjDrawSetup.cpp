@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstring>
+
 #include "core/Mj.h"
 #include "display/MjDraw.h"
 #include "display/PictureList.h"
@@ -70,7 +73,7 @@ static bool BuildFullScreen(CMjDraw& d, pf::HWND hwnd, const char** failLine, bo
     return false;
   }
   clearSurface(lpDDSPla);
-  if (lpDD->CreateSurface(&fd, &d.lpDDSWave) != DD_OK) {
+  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK) {  // memory only once a ripple runs
     *failLine = "CreateSurface failed ??.\n";
     return false;
   }
@@ -121,7 +124,7 @@ static bool BuildWindowed(CMjDraw& d, const char** failLine) {
     *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSPla, NULL) != DD_OK\n";
     return false;
   }
-  if (lpDD->CreateSurface(&fd, &d.lpDDSWave) != DD_OK) {
+  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK) {  // memory only once a ripple runs
     *failLine = "CreateSurface failed ??.\n";
     return false;
   }
@@ -140,6 +143,7 @@ bool CMjDraw::InitFullScreen(pf::HWND hwnd) {
   SetTerminateWindow(hwnd);
   ClearTerminate();
   const char* line;
+  bShowAll = 1;
   if (!BuildFullScreen(*this, hwnd, &line, true)) return false;
   LoadPictureList();
   InitRipple();
@@ -153,6 +157,7 @@ bool CMjDraw::InitWindowed() {
   SetTerminateWindow(hwnd);
   ClearTerminate();
   const char* line;
+  bShowAll = 1;
   if (!BuildWindowed(*this, &line)) return false;
   LoadPictureList();
   InitRipple();
@@ -160,20 +165,67 @@ bool CMjDraw::InitWindowed() {
   return !AppTerminateAsked();
 }
 
+// The bounding rectangle of the pixels where the composed frame differs from the one shown last,
+// taking them into the shown copy; empty when nothing changed, the whole frame after ShowAllNext.
+RECT CMjDraw::ChangedPart() {
+  constexpr int W = pf::kScreenWidth, H = pf::kScreenHeight;
+  const pf::Surface* now = lpDDSPla ? lpDDSPla->pixels16() : nullptr;
+  const bool comparable = now && now->width == W && now->height == H;
+  // A screen in the frame's own format holds what was shown: it is compared with directly, and
+  // the blit brings it up to date. Other screens are followed by a copy of the frame.
+  const pf::Surface* screen = lpDDSPrimary && lpDDSPrimary->is565() ? lpDDSPrimary->pixels16() : nullptr;
+  const bool onScreen = screen && screen->width == W && screen->height == H;
+  if (bShowAll || !comparable || (!onScreen && shownFrame.size() != static_cast<size_t>(W) * H)) {
+    bShowAll = 0;
+    if (comparable && !onScreen) {
+      shownFrame.resize(static_cast<size_t>(W) * H);
+      for (int y = 0; y < H; ++y) std::memcpy(&shownFrame[static_cast<size_t>(y) * W], now->row(y), W * 2);
+    } else {
+      std::vector<uint16_t>().swap(shownFrame);
+    }
+    return RECT{0, 0, W, H};
+  }
+  int top = H, bottom = 0, left = W, right = 0;
+  for (int y = 0; y < H; ++y) {
+    const uint16_t* a = now->row(y);
+    const uint16_t* b = onScreen ? screen->row(y) : &shownFrame[static_cast<size_t>(y) * W];
+    if (std::memcmp(a, b, W * 2) == 0) continue;
+    int l = 0, r = W;
+    while (l < W && a[l] == b[l]) ++l;
+    while (r > l && a[r - 1] == b[r - 1]) --r;
+    if (!onScreen) std::memcpy(&shownFrame[static_cast<size_t>(y) * W + l], a + l, static_cast<size_t>(r - l) * 2);
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, l);
+    right = std::max(right, r);
+  }
+  if (top >= bottom) return RECT{0, 0, 0, 0};
+  return RECT{left, top, right, bottom};
+}
+
 int CMjDraw::Present() {
   if (!lpDDSPla || !lpDDSPrimary) return pf::DDERR_INVALIDOBJECT;
   // The client area's origin on the screen; the primary's clipper maps it back.
   pf::HWND hwnd = lpDDClipper ? lpDDClipper->window() : nullptr;
   int ox = hwnd ? hwnd->x() : 0, oy = hwnd ? hwnd->y() : 0;
-  RECT dst{ox, oy, ox + pf::kScreenWidth, oy + pf::kScreenHeight};
-  if (bWindowed && !bScreen565 && lpDDSSame) {
+  // Only what changed since the last frame is converted and blitted to the screen.
+  const RECT part = ChangedPart();
+  const bool same = part.right <= part.left;
+  RECT dst{ox + part.left, oy + part.top, ox + part.right, oy + part.bottom};
+  const bool convert = bWindowed && !bScreen565 && lpDDSSame;
+  LPDIRECTDRAWSURFACE from = convert ? lpDDSSame : lpDDSPla;
+  if (convert && !same) {
     if (ScreenColorCode == 2 || ScreenColorCode == 4 || ScreenColorCode == 5)
-      ConvertFrameToScreenFormat(lpDDSSame);
+      ConvertFrameToScreenFormat(lpDDSSame, part);
     else
-      pf::gdiCopy(lpDDSSame, 0, 0, pf::kScreenWidth, pf::kScreenHeight, lpDDSPla, 0, 0);
-    return lpDDSPrimary->Blt(&dst, lpDDSSame, nullptr, DDBLT_WAIT);
+      pf::gdiCopy(lpDDSSame, part.left, part.top, part.right - part.left, part.bottom - part.top, lpDDSPla, part.left,
+                  part.top);
   }
-  return lpDDSPrimary->Blt(&dst, lpDDSPla, nullptr, DDBLT_WAIT);
+  // An unchanged frame blits nothing, which still finds a lost screen.
+  HRESULT r = lpDDSPrimary->Blt(&dst, from, &part, DDBLT_WAIT);
+  if (r != DD_OK) bShowAll = 1;  // the screen did not take it: all of the next frame goes
+  else if (same) pf::present(nullptr, 0, pf::FrameChange::none());
+  return r;
 }
 
 void CMjDraw::Paint(CMj* game, uint8_t* stackHeights) {
@@ -194,6 +246,7 @@ void CMjDraw::Paint(CMj* game, uint8_t* stackHeights) {
 
 HRESULT CMjDraw::RestoreSurfaces() {
   if (!lpDDSPrimary) return pf::DDERR_INVALIDOBJECT;
+  bShowAll = 1;
   HRESULT r = lpDDSPrimary->Restore();
   if (r == DD_OK && lpDDSPla) r = lpDDSPla->Restore();
   return r;
@@ -236,6 +289,7 @@ void CMjDraw::SwitchScreenMode() {
   uint8_t before = bFullScreen, windowedBefore = bWindowed;
   // 1. Release in order, clearing each variable.
   if (lpDD) ReleaseDisplay();
+  bShowAll = 1;
   // 2, 3. The other mode; the resource library serves pictures missing on disk meanwhile.
   bFullScreen = !bFullScreen;
   pf::HResLib* lib = PictureResLib();

@@ -1,6 +1,7 @@
 #include "display/Picture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -83,6 +84,136 @@ uint16_t pack16(const pf::DDPIXELFORMAT& f, uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
+// One row of 24-bit RGB into a locked 16-bit surface, narrowed into its layout.
+void storeRgbRow(const DDSURFACEDESC& d, int y, const uint8_t* p, int width) {
+  if (d.ddpfPixelFormat.dwRGBBitCount != 16 || y < 0 || y >= d.dwHeight) return;
+  const int w = std::min(d.dwWidth, width);
+  auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
+  if (d.ddpfPixelFormat.dwRBitMask == 0xF800) {
+    for (int x = 0; x < w; ++x, p += 3) row[x] = pf::rgbTo565(p[0], p[1], p[2]);
+  } else {
+    for (int x = 0; x < w; ++x, p += 3) row[x] = pack16(d.ddpfPixelFormat, p[0], p[1], p[2]);
+  }
+}
+
+// The file a picture path names: the working folder's, else the program folder's; empty when
+// neither exists (the resource library may still have it).
+std::string pictureFile(const std::string& path) {
+  if (pf::fileExists(path)) return path;
+  if (pf::fileExists(pf::programFolder() + path)) return pf::programFolder() + path;
+  return {};
+}
+
+bool sizeOk(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= pf::Bitmap::kMaxSide && h <= pf::Bitmap::kMaxSide && w * h <= pf::Bitmap::kMaxPixels;
+}
+
+uint32_t le(const uint8_t* p, int n) {
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// A BMP file's size from its header alone.
+bool bmpHeaderSize(const std::string& file, int& w, int& h) {
+  std::ifstream in(pf::toHost(file), std::ios::binary);
+  uint8_t hd[26] = {};
+  if (!in.read(reinterpret_cast<char*>(hd), sizeof hd) || hd[0] != 'B' || hd[1] != 'M') return false;
+  const uint32_t info = le(hd + 14, 4);
+  int64_t ww, hh;
+  if (info == 12) {
+    ww = le(hd + 18, 2);
+    hh = le(hd + 20, 2);
+  } else if (info >= 40) {
+    ww = static_cast<int32_t>(le(hd + 18, 4));
+    hh = static_cast<int32_t>(le(hd + 22, 4));
+    if (hh < 0) hh = -hh;  // rows stored top-down
+  } else {
+    return false;
+  }
+  if (!sizeOk(ww, hh)) return false;
+  w = static_cast<int>(ww);
+  h = static_cast<int>(hh);
+  return true;
+}
+
+// A JPEG file's size from its frame header, found in the file's first part.
+bool jpegHeaderSize(const std::string& file, int& w, int& h) {
+  std::ifstream in(pf::toHost(file), std::ios::binary);
+  std::vector<uint8_t> b(64 * 1024);
+  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  b.resize(static_cast<size_t>(in.gcount()));
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  for (size_t i = 2; i + 9 < b.size();) {
+    if (b[i] != 0xFF) return false;
+    const uint8_t m = b[i + 1];
+    if (m == 0xFF) {
+      ++i;
+      continue;
+    }
+    const size_t len = (static_cast<size_t>(b[i + 2]) << 8) | b[i + 3];
+    const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+    if (frame) {
+      const int64_t hh = (b[i + 5] << 8) | b[i + 6], ww = (b[i + 7] << 8) | b[i + 8];
+      if (!sizeOk(ww, hh)) return false;
+      w = static_cast<int>(ww);
+      h = static_cast<int>(hh);
+      return true;
+    }
+    if (m == 0xD9 || m == 0xDA || len < 2) return false;
+    i += 2 + len;
+  }
+  return false;
+}
+
+// A picture whose file's header was read: its surface is made now and filled when first drawn,
+// so that start-up decodes only what the first frames show. A file that fails to decode then
+// ends the program as a missing one does at start.
+bool deferPicture(const std::string& path, const std::string& file, int w, int h, bool jpeg,
+                  LPDIRECTDRAWSURFACE* var, RECT* rc) {
+  if (!lpDD) return false;
+  ReleaseSurface(var);
+  if (rc) *rc = RECT{0, 0, w, h};
+  DDSURFACEDESC d = pictureDesc(w, h);
+  auto fill = [path, file, jpeg](pf::DDSurface& s) {
+    pf::Bitmap bmp;
+    bool ok;
+    if (jpeg) {
+      // Straight into the surface, a row at a time.
+      pf::JpegPicture jpg;
+      DDSURFACEDESC d;
+      ok = jpg.loadFromFile(file) && s.Lock(nullptr, &d, pf::DDLOCK_WAIT) == DD_OK;
+      if (ok) {
+        int width = 0;
+        ok = jpg.decodeRows([&](int w, int) { return width = w, true; },
+                            [&](int y, const uint8_t* rgb) { storeRgbRow(d, y, rgb, width); });
+        s.Unlock();
+      }
+      if (ok) return;
+    } else {
+      ok = bmp.loadFromFile(file);
+    }
+    if (!ok) {
+      PictureFailed(path, true);
+      return;
+    }
+    CopyRgbToSurface(&s, bmp);
+  };
+  if (lpDD->CreateSurfaceDeferred(&d, var, std::move(fill)) != DD_OK) *var = nullptr;
+  return true;
+}
+
+// A BMP into its variable: deferred when its file is on disk with a sound header, else at once
+// (from the resource library, or to report what is wrong with it).
+void loadBmpInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
+  const std::string file = pictureFile(path);
+  int w, h;
+  if (!file.empty() && bmpHeaderSize(file, w, h) && deferPicture(path, file, w, h, false, var, rc)) return;
+  pf::Bitmap bmp;
+  findAndLoadBmp(path, bmp);
+  GCreateOffScreenPlain(bmp, var, rc);
+}
+
 }  // namespace
 
 void SetPictureResLib(pf::HResLib* lib) { g_resLib = lib; }
@@ -97,23 +228,12 @@ HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var) {
   return lpDD->CreateSurface(&d, var);
 }
 
+
 HRESULT CopyRgbToSurface(LPDIRECTDRAWSURFACE s, const pf::Bitmap& bmp) {
   DDSURFACEDESC d;
   HRESULT r = s->Lock(nullptr, &d, pf::DDLOCK_WAIT);
   if (r != DD_OK) return r;
-  if (d.ddpfPixelFormat.dwRGBBitCount == 16) {
-    int w = std::min(d.dwWidth, bmp.width()), h = std::min(d.dwHeight, bmp.height());
-    bool is565 = d.ddpfPixelFormat.dwRBitMask == 0xF800;
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch);
-      const uint8_t* p = bmp.pixel(0, y);
-      if (is565) {
-        for (int x = 0; x < w; ++x, p += 3) row[x] = pf::rgbTo565(p[0], p[1], p[2]);
-      } else {
-        for (int x = 0; x < w; ++x, p += 3) row[x] = pack16(d.ddpfPixelFormat, p[0], p[1], p[2]);
-      }
-    }
-  }
+  for (int y = 0; y < std::min(d.dwHeight, bmp.height()); ++y) storeRgbRow(d, y, bmp.pixel(0, y), bmp.width());
   s->Unlock();
   return DD_OK;
 }
@@ -131,9 +251,7 @@ HRESULT GCreateOffScreenPlain(const pf::Bitmap& bmp, LPDIRECTDRAWSURFACE* var, R
 }
 
 void LoadBmpSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc, bool rec) {
-  pf::Bitmap bmp;
-  findAndLoadBmp(path, bmp);
-  GCreateOffScreenPlain(bmp, var, rc);
+  loadBmpInto(path, var, rc);
   if (rec) record(var, path, PK_BMP);
 }
 
@@ -144,9 +262,7 @@ void ReloadBmpSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* r
     return;
   }
   ReleaseSurface(var);
-  pf::Bitmap bmp;
-  findAndLoadBmp(path, bmp);
-  GCreateOffScreenPlain(bmp, var, rc);
+  loadBmpInto(path, var, rc);
   e->path = path;
   e->kind = PK_BMP;
 }
@@ -156,6 +272,9 @@ void ReloadBmpSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* r
 namespace {
 
 void loadJpegInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
+  const std::string file = pictureFile(path);
+  int w, h;
+  if (!file.empty() && jpegHeaderSize(file, w, h) && deferPicture(path, file, w, h, true, var, rc)) return;
   pf::JpegPicture jpg;
   bool onDisk = true;
   if (pf::fileExists(path))

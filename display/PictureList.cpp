@@ -5,6 +5,22 @@
 
 MjDrawPictures Pics;
 
+LazyImage::LazyImage() = default;
+LazyImage::~LazyImage() = default;
+
+void LazyImage::SetPath(std::string path) {
+  path_ = std::move(path);
+  img_.reset();
+}
+
+CxImage* LazyImage::get() {
+  if (!img_ && !path_.empty()) {
+    img_ = std::make_unique<CxImage>(4);
+    img_->Load(path_.c_str(), 4);
+  }
+  return img_.get();
+}
+
 MjDrawPictures::MjDrawPictures() = default;
 MjDrawPictures::~MjDrawPictures() = default;
 
@@ -104,8 +120,7 @@ void LoadPictureList() {
   for (int n = 1; n <= 14; ++n) {
     std::string k = std::to_string(n);
     for (int i = 0; i < 2; ++i) {
-      p.laidPng[n][i] = std::make_unique<CxImage>(4);
-      p.laidPng[n][i]->Load((pf::programFolder() + "Graphic\\pai\\" + (i ? "4-" : "1-") + k + ".png").c_str(), 4);
+      p.laidPng[n][i].SetPath(pf::programFolder() + "Graphic\\pai\\" + (i ? "4-" : "1-") + k + ".png");
     }
   }
   for (int n = 1; n <= 5; ++n) bmp("Graphic\\pai\\对家倒牌" + std::to_string(n) + ".bmp", p.laidTop[n]);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "display/Picture.h"
 
@@ -11,6 +12,19 @@ struct MjSurface {
   RECT rc{0, 0, 0, 0};
   int width() const { return rc.right - rc.left; }
   int height() const { return rc.bottom - rc.top; }
+};
+
+// A PNG image object read from its file the first time it is drawn: start-up only names it.
+class LazyImage {
+ public:
+  LazyImage();
+  ~LazyImage();
+  void SetPath(std::string path);
+  CxImage* get();  // loads it on the first call; a file that fails to load gives an invalid image
+
+ private:
+  std::string path_;
+  std::unique_ptr<CxImage> img_;
 };
 
 // The table's pictures, loaded by the display set-up in this order (the newer look) and kept in
@@ -37,7 +51,7 @@ struct MjDrawPictures {
   MjSurface discardFig[4][4];    // 出牌 figures: [seat][0] for seats 1 to 3
   MjSurface cursor, pan, popup, num, banker, sparkling;
   MjSurface laidOwn[15], laidSide[15], laidRight[15];  // pai\自己倒牌n, 侧面倒牌n, rightn, n 1..14
-  std::unique_ptr<CxImage> laidPng[15][2];              // pai\1-n.png, 4-n.png (not surfaces)
+  LazyImage laidPng[15][2];                             // pai\1-n.png, 4-n.png (not surfaces)
   MjSurface laidTop[6];          // pai\对家倒牌n, n 1..5
   MjSurface tableMj, table;      // pai\tablemj.bmp, NewStyle\table.bmp
   MjSurface logo;                // Logo.jpg

@@ -177,6 +177,10 @@ HRESULT DirectDraw::GetDisplayMode(DDSURFACEDESC* out) const {
 }
 
 HRESULT DirectDraw::CreateSurface(const DDSURFACEDESC* desc, DDSurface** out, void*) {
+  return createSurface(desc, out, false);
+}
+
+HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, DDSurface** out, bool deferred) {
   if (!desc || !out) return DDERR_INVALIDPARAMS;
   *out = nullptr;
   if (g_faults.failSurfaceAfter == 0) {
@@ -200,10 +204,22 @@ HRESULT DirectDraw::CreateSurface(const DDSURFACEDESC* desc, DDSurface** out, vo
     if (!knownFormat(desc->ddpfPixelFormat)) return DDERR_UNSUPPORTED;
     f = desc->ddpfPixelFormat;
   }
-  auto* s = new DDSurface(this, desc->dwWidth, desc->dwHeight, f, false);
+  auto* s = new DDSurface(this, desc->dwWidth, desc->dwHeight, f, false, deferred);
   surfaces_.push_back(s);
   *out = s;
   return DD_OK;
+}
+
+HRESULT DirectDraw::CreateSurfaceDeferred(const DDSURFACEDESC* desc, DDSurface** out,
+                                          std::function<void(DDSurface&)> fill) {
+  HRESULT r = createSurface(desc, out, true);
+  if (r != DD_OK || !*out) return r;
+  if ((*out)->havePixels_) {
+    if (fill) fill(**out);  // the primary is never deferred
+  } else {
+    (*out)->filler_ = std::move(fill);
+  }
+  return r;
 }
 
 HRESULT DirectDraw::CreateClipper(uint32_t, DDClipper** out, void*) {
@@ -240,8 +256,14 @@ uint32_t DDClipper::Release() {
 
 // ---- surfaces ----
 
-DDSurface::DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bool primary)
+DDSurface::DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bool primary, bool deferred)
     : owner_(owner), width_(w), height_(h), format_(f), primary_(primary) {
+  if (!deferred) allocatePixels();
+}
+
+void DDSurface::allocatePixels() {
+  havePixels_ = true;
+  int w = width_, h = height_;
   int bpp = bytesPerPixel();
   if (bpp == 2) {
     // Rows start on 4-byte boundaries, as the display driver would lay them out.
@@ -253,10 +275,16 @@ DDSurface::DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bo
     bytesPitch_ = (w * bpp + 3) & ~3;
     bytes_.assign(static_cast<size_t>(bytesPitch_) * static_cast<size_t>(h), 0);
   }
+  if (filler_) {
+    auto fill = std::move(filler_);
+    filler_ = nullptr;
+    fill(*this);
+  }
 }
 
 void DDSurface::kill() {
   alive_ = false;
+  filler_ = nullptr;
   owner_ = nullptr;
   px16_ = Surface();
   bytes_.clear();
@@ -283,11 +311,13 @@ HRESULT DDSurface::usable() const {
 int DDSurface::pitchBytes() const { return bytesPerPixel() == 2 ? px16_.pitch * 2 : bytesPitch_; }
 
 uint8_t* DDSurface::rowBytes(int y) {
+  ensurePixels();
   if (bytesPerPixel() == 2) return reinterpret_cast<uint8_t*>(px16_.row(y));
   return bytes_.data() + static_cast<size_t>(y) * bytesPitch_;
 }
 
 const uint8_t* DDSurface::rowBytes(int y) const {
+  const_cast<DDSurface*>(this)->ensurePixels();
   if (bytesPerPixel() == 2) return reinterpret_cast<const uint8_t*>(px16_.row(y));
   return bytes_.data() + static_cast<size_t>(y) * bytesPitch_;
 }
@@ -304,7 +334,9 @@ HRESULT DDSurface::Lock(const RECT* rect, DDSURFACEDESC* desc, uint32_t) {
     x = rect->left;
     y = rect->top;
   }
+  ensurePixels();
   locked_ = true;
+  if (primary_) showAll_ = true;
   desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_CAPS;
   desc->dwWidth = width_;
   desc->dwHeight = height_;
@@ -348,6 +380,7 @@ HRESULT DDSurface::GetDC(Dc** dc) {
   if (HRESULT r = usable(); r != DD_OK) return r;
   if (bytesPerPixel() != 2 || !is565()) return DDERR_CANTCREATEDC;
   if (locked_ || dcOut_) return DDERR_SURFACEBUSY;
+  ensurePixels();
   dc_ = std::make_unique<Dc>(px16_);  // a fresh context every time
   dcOut_ = true;
   *dc = dc_.get();
@@ -414,31 +447,43 @@ HRESULT DDSurface::Restore() {
   return DD_OK;
 }
 
-void DDSurface::showPrimary() {
+void DDSurface::showPrimary(int x, int y, int w, int h) {
+  // What was written outside the blits (a lock) is not known: the whole screen is shown then.
+  if (showAll_) {
+    showAll_ = false;
+    x = y = 0;
+    w = kScreenWidth;
+    h = kScreenHeight;
+  }
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min({x + w, kScreenWidth, width_}), y1 = std::min({y + h, kScreenHeight, height_});
+  if (x0 >= x1 || y0 >= y1) return;
+  const FrameChange changed{x0, y0, x1 - x0, y1 - y0};
   if (bytesPerPixel() == 2 && is565()) {
-    present(px16_.pixels.data(), px16_.pitch);
+    present(px16_.pixels.data(), px16_.pitch, changed);
     return;
   }
-  // What the desktop shows, handed on as the game's 565.
-  static std::vector<uint16_t> frame;
-  frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  // What the desktop shows, handed on as the game's 565; only the blitted part is converted.
+  if (shown565_.empty()) shown565_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   Kind k = kindOf(format_);
   int bpp = bytesPerPixel();
-  for (int y = 0; y < kScreenHeight && y < height_; ++y) {
-    const uint8_t* row = rowBytes(y);
+  for (int yy = y0; yy < y1; ++yy) {
+    const uint8_t* row = rowBytes(yy) + static_cast<size_t>(x0) * bpp;
+    uint16_t* out = shown565_.data() + static_cast<size_t>(yy) * kScreenWidth;
     if (k == Kind::P32) {
-      uint16_t* out = frame.data() + static_cast<size_t>(y) * kScreenWidth;
-      for (int x = 0; x < kScreenWidth && x < width_; ++x, row += 4) out[x] = rgbTo565(row[2], row[1], row[0]);
+      for (int xx = x0; xx < x1; ++xx, row += 4) out[xx] = rgbTo565(row[2], row[1], row[0]);
       continue;
     }
-    for (int x = 0; x < kScreenWidth && x < width_; ++x) {
+    for (int xx = x0; xx < x1; ++xx, row += bpp) {
       uint8_t r, g, b;
-      unpackRgb(k, readRaw(row + x * bpp, bpp), r, g, b);
-      frame[static_cast<size_t>(y) * kScreenWidth + x] = rgbTo565(r, g, b);
+      unpackRgb(k, readRaw(row, bpp), r, g, b);
+      out[xx] = rgbTo565(r, g, b);
     }
   }
-  present(frame.data(), kScreenWidth);
+  present(shown565_.data(), kScreenWidth, changed);
 }
+
+void DDSurface::showPrimary() { showPrimary(0, 0, kScreenWidth, kScreenHeight); }
 
 HRESULT DDSurface::BltFast(int x, int y, DDSurface* src, const RECT* srcRect, uint32_t flags) {
   if (!src) return DDERR_INVALIDPARAMS;
@@ -487,7 +532,7 @@ HRESULT DDSurface::BltFast(int x, int y, DDSurface* src, const RECT* srcRect, ui
       }
     }
   }
-  if (primary_) showPrimary();
+  if (primary_) showPrimary(x, y, w, h);
   return DD_OK;
 }
 
@@ -519,7 +564,7 @@ HRESULT DDSurface::Blt(const RECT* dstRect, DDSurface* src, const RECT* srcRect,
       uint8_t* row = rowBytes(y);
       for (int x = x0; x < x1; ++x) writeRaw(row + x * bpp, bpp, v);
     }
-    if (primary_) showPrimary();
+    if (primary_) showPrimary(x0, y0, x1 - x0, y1 - y0);
     return DD_OK;
   }
 
@@ -539,7 +584,10 @@ HRESULT DDSurface::Blt(const RECT* dstRect, DDSurface* src, const RECT* srcRect,
     primary_ = false;  // show once, below
     HRESULT r = BltFast(dr.left, dr.top, src, &sr, keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY);
     primary_ = prim;
-    if (primary_ && r == DD_OK) showPrimary();
+    if (primary_ && r == DD_OK) {
+      const int l = std::clamp<int>(dr.left, 0, width_), t = std::clamp<int>(dr.top, 0, height_);
+      showPrimary(l, t, std::clamp<int>(dr.right, 0, width_) - l, std::clamp<int>(dr.bottom, 0, height_) - t);
+    }
     return r;
   }
 
@@ -565,7 +613,7 @@ HRESULT DDSurface::Blt(const RECT* dstRect, DDSurface* src, const RECT* srcRect,
       writeRaw(drow + x * bpp, bpp, v);
     }
   }
-  if (primary_) showPrimary();
+  if (primary_) showPrimary(x0, y0, x1 - x0, y1 - y0);
   return DD_OK;
 }
 

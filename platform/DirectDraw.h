@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,7 +110,16 @@ class DDSurface {
 
   // The pixels of a 16-bit surface, for painting through a Dc or by hand; null for other depths
   // and once the surface is gone.
-  Surface* pixels16() { return alive_ && bytesPerPixel() == 2 ? &px16_ : nullptr; }
+  Surface* pixels16() {
+    if (!alive_ || bytesPerPixel() != 2) return nullptr;
+    ensurePixels();
+    return &px16_;
+  }
+  // A surface made with its pixels deferred gets them on first use: the memory, then the filler.
+  void ensurePixels() {
+    if (!havePixels_) allocatePixels();
+  }
+  bool pixelsDeferred() const { return !havePixels_; }
 
   // Copies the source rectangle (the whole source for null) to (x, y). With SRCCOLORKEY, source
   // pixels equal to the source's key are skipped. The copy is clipped to both surfaces.
@@ -150,10 +160,13 @@ class DDSurface {
 
  private:
   friend class DirectDraw;
-  DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bool primary);
+  DDSurface(DirectDraw* owner, int w, int h, const DDPIXELFORMAT& f, bool primary, bool deferred = false);
   ~DDSurface() = default;
   void kill();  // the display object went first
+  void allocatePixels();
   HRESULT usable() const;
+  // Shows the primary's rectangle that a blit wrote (clipped to the screen), or all of it.
+  void showPrimary(int x, int y, int w, int h);
   void showPrimary();
 
   DirectDraw* owner_;
@@ -172,6 +185,10 @@ class DDSurface {
   int bytesPitch_ = 0;
   std::unique_ptr<Dc> dc_;
   DDClipper* clipper_ = nullptr;
+  bool showAll_ = true;                // primary: its first show, and any after a lock, is whole
+  bool havePixels_ = false;
+  std::function<void(DDSurface&)> filler_;  // fills deferred pixels once they are allocated
+  std::vector<uint16_t> shown565_;     // primary of another format: the frame as last shown
 };
 
 // Binds blits to the primary to a window: the destination is given in screen coordinates and the
@@ -223,6 +240,9 @@ class DirectDraw {
   HRESULT SetDisplayMode(int width, int height, int bits);
   HRESULT RestoreDisplayMode();
   HRESULT CreateSurface(const DDSURFACEDESC* desc, DDSurface** out, void* outer = nullptr);
+  // The same, with no memory for the pixels until something reads or draws them; then they are
+  // allocated and `fill` writes them (through Lock or the rows), once.
+  HRESULT CreateSurfaceDeferred(const DDSURFACEDESC* desc, DDSurface** out, std::function<void(DDSurface&)> fill);
   HRESULT CreateClipper(uint32_t flags, DDClipper** out, void* outer = nullptr);
   HRESULT GetDisplayMode(DDSURFACEDESC* out) const;
   bool exclusive() const { return exclusive_; }
@@ -241,6 +261,7 @@ class DirectDraw {
   ~DirectDraw() = default;
   DDPIXELFORMAT screenFormat() const;
   void forget(DDSurface* s);
+  HRESULT createSurface(const DDSURFACEDESC* desc, DDSurface** out, bool deferred);
 
   HWND hwnd_ = nullptr;
   bool exclusive_ = false;

@@ -1,6 +1,7 @@
 #include "platform/JpegPicture.h"
 
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -41,6 +42,24 @@ bool JpegPicture::loadFromFile(std::string_view gamePath, std::string* error) {
 
 bool JpegPicture::decodeTo(Bitmap& out, std::string* error) const {
   out.clear();
+  // The pixels live on the heap: nothing the jump back may find stale is changed after setjmp.
+  auto rgb = std::make_unique<std::vector<uint8_t>>();
+  int w = 0, h = 0;
+  const bool ok = decodeRows(
+      [&](int ww, int hh) {
+        w = ww;
+        h = hh;
+        rgb->assign(static_cast<size_t>(w) * h * 3, 0);
+        return true;
+      },
+      [&](int y, const uint8_t* row) { std::memcpy(rgb->data() + static_cast<size_t>(y) * w * 3, row, static_cast<size_t>(w) * 3); },
+      error);
+  if (ok) out.assign(w, h, std::move(*rgb));
+  return ok;
+}
+
+bool JpegPicture::decodeRows(const std::function<bool(int w, int h)>& size,
+                             const std::function<void(int y, const uint8_t* rgb)>& row, std::string* error) const {
   if (bytes_.empty()) {
     if (error) *error = "no data";
     return false;
@@ -50,8 +69,7 @@ bool JpegPicture::decodeTo(Bitmap& out, std::string* error) const {
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = onError;
   err.mgr.output_message = onMessage;
-  // The pixels live on the heap: nothing the jump back may find stale is changed after setjmp.
-  auto rgb = std::make_unique<std::vector<uint8_t>>();
+  auto line = std::make_unique<std::vector<uint8_t>>();
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     if (error) *error = err.text;
@@ -71,19 +89,20 @@ bool JpegPicture::decodeTo(Bitmap& out, std::string* error) const {
   jpeg_start_decompress(&cinfo);
   int w = static_cast<int>(cinfo.output_width);
   int h = static_cast<int>(cinfo.output_height);
-  if (cinfo.output_components != 3 || w <= 0 || h <= 0) {
+  if (cinfo.output_components != 3 || w <= 0 || h <= 0 || !size(w, h)) {
     jpeg_destroy_decompress(&cinfo);
     if (error) *error = "unexpected colour layout";
     return false;
   }
-  rgb->assign(static_cast<size_t>(w) * h * 3, 0);
+  line->assign(static_cast<size_t>(w) * 3, 0);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = rgb->data() + static_cast<size_t>(cinfo.output_scanline) * w * 3;
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW r = line->data();
+    jpeg_read_scanlines(&cinfo, &r, 1);
+    row(y, line->data());
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  out.assign(w, h, std::move(*rgb));
   return true;
 }
 

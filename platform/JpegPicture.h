@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ class JpegPicture {
   bool empty() const { return bytes_.empty(); }
   // Decodes into out (24-bit RGB); false with a reason for data libjpeg refuses, out then empty.
   bool decodeTo(Bitmap& out, std::string* error = nullptr) const;
+  // Decodes row by row, handing each row of 24-bit RGB to `row` once the size is known through
+  // `size`: no whole RGB copy of the picture is kept. False as for decodeTo; rows may have gone.
+  bool decodeRows(const std::function<bool(int w, int h)>& size,
+                  const std::function<void(int y, const uint8_t* rgb)>& row, std::string* error = nullptr) const;
 
  private:
   std::string bytes_;

@@ -83,7 +83,7 @@ void CSetForm::Show() {
   pSwitch[SW_258]->bChecked = CHu::Get258();
   pSwitch[SW_FULLSCREEN]->bChecked = bFullScreen;
   nReturnScene = nCurrentScene;
-  nCurrentScene = 2;
+  nCurrentScene = SCENE_SETTINGS;
   if (pOwner) pOwner->Redraw();
 }
 

@@ -30,7 +30,7 @@ void presentFrames(benchmark::State& state, bool fullScreen) {
   for (auto _ : state) {
     frame[v % frame.size()] = v;
     ++v;
-    backend.present(frame.data(), 800);
+    backend.present(frame.data(), 800, pf::FrameChange{});
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -58,8 +58,16 @@ uint64_t MemoryPresenter::hash(const Frame& f) {
   return h;
 }
 
-void MemoryPresenter::present(const uint16_t* pixels, int pitch) {
-  if (observer_) observer_(pixels, pitch);
+void MemoryPresenter::present(const uint16_t* pixels, int pitch, const FrameChange& changed) {
+  if (!changed.empty() && pixels) {
+    const int x0 = std::max(changed.x, 0), y0 = std::max(changed.y, 0);
+    const int x1 = std::min(changed.x + changed.w, kScreenWidth), y1 = std::min(changed.y + changed.h, kScreenHeight);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+      std::memcpy(&screen_[static_cast<size_t>(y) * kScreenWidth + x0], pixels + static_cast<size_t>(y) * pitch + x0,
+                  static_cast<size_t>(x1 - x0) * sizeof(uint16_t));
+    ++changed_;
+  }
+  if (observer_) observer_(screen_.data(), kScreenWidth);  // what the window shows now
   Frame f;
   if (limit_ > 0 && frames_.size() >= limit_) {
     f = std::move(frames_.front());  // its buffer is used again
@@ -67,10 +75,7 @@ void MemoryPresenter::present(const uint16_t* pixels, int pitch) {
   }
   f.ticks = clock().ticks();
   if (keepPixels_) {
-    f.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y)
-      std::memcpy(&f.pixels[static_cast<size_t>(y) * kScreenWidth], pixels + static_cast<size_t>(y) * pitch,
-                  kScreenWidth * sizeof(uint16_t));
+    f.pixels.assign(screen_.begin(), screen_.end());
   } else {
     f.pixels.clear();
   }

@@ -26,9 +26,14 @@ class MemoryPresenter final : public Presenter {
   // A 64-bit digest of a kept frame's pixels (0 for a frame not kept), for comparing frames.
   static uint64_t hash(const Frame& f);
 
-  void present(const uint16_t* pixels, int pitch) override;
+  // Each present is recorded; the screen it keeps takes only the pixels inside the change, so a
+  // kept frame is what a window would show after the presents so far.
+  void present(const uint16_t* pixels, int pitch, const FrameChange& changed) override;
 
   size_t count() const { return count_; }
+  // Presents that changed something on the screen.
+  size_t changedCount() const { return changed_; }
+  const std::vector<uint16_t>& screen() const { return screen_; }
   // The last frames (64 unless another limit is set, 0 for no limit; the oldest go first). Their
   // pixels are copied only once setKeepPixels(true) is called: a copy per present is most of the
   // cost of a long run, and most runs only count frames.
@@ -36,16 +41,20 @@ class MemoryPresenter final : public Presenter {
   const Frame* last() const { return frames_.empty() ? nullptr : &frames_.back(); }
   void setKeepPixels(bool on) { keepPixels_ = on; }
   void setLimit(size_t n) { limit_ = n; }
-  // Called with every presented frame, before it is recorded: sees each frame, kept or not.
+  // Called with every presented frame (the screen as it is after the present), before it is
+  // recorded: sees each frame, kept or not.
   void setObserver(std::function<void(const uint16_t* pixels, int pitch)> fn) { observer_ = std::move(fn); }
   void reset() {
     frames_.clear();
     count_ = 0;
+    changed_ = 0;
   }
 
  private:
   std::vector<Frame> frames_;
+  std::vector<uint16_t> screen_ = std::vector<uint16_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   size_t count_ = 0;
+  size_t changed_ = 0;
   bool keepPixels_ = false;
   size_t limit_ = 64;
   std::function<void(const uint16_t*, int)> observer_;

@@ -3,12 +3,17 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/Surface.h"
 
 namespace pf::sdl {
 
@@ -242,7 +247,10 @@ void SdlBackend::pump(MessageQueue& q) {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
   }
-  if (signals.invalidate || signals.focusGained) q.invalidate(hwnd);
+  if (signals.invalidate || signals.focusGained) {
+    exposed_ = true;  // the next present shows the whole frame again, changed or not
+    q.invalidate(hwnd);
+  }
   if (signals.close) q.post(hwnd, WM_CLOSE);
 }
 
@@ -258,15 +266,77 @@ void SdlBackend::flashWindow(Window& w) {
 
 bool SdlBackend::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
 
-void SdlBackend::present(const uint16_t* pixels, int pitch) {
-  if (!renderer_ || !texture_ || !pixels) return;
-  SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 2);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+// Whether the window's drawing buffer still holds the frame presented last: the pixel that last
+// changed reads back as it was shown. Drivers that hand out another buffer after each present fail
+// this, and from then on every frame is drawn whole.
+bool SdlBackend::backBufferHoldsLast() {
+  if (!probeValid_ || partialOff_) return false;
+  SDL_Rect at{lastDst_.x + probeX_, lastDst_.y + probeY_, 1, 1};
+  Uint32 v = 0;
+  if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGB888, &v, 4) != 0 ||
+      rgbTo565(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)) != probeValue_) {
+    partialOff_ = true;
+    return false;
+  }
+  return true;
+}
+
+// Keeps a copy of what the texture holds and picks, inside the change, a pixel whose value changed
+// with it: after this present, a buffer that kept the frame shows the new value there.
+void SdlBackend::noteChange(const uint16_t* pixels, int pitch, const FrameChange& c) {
+  if (shown_.empty()) shown_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  probeValid_ = false;
+  for (int y = c.y; y < c.y + c.h; ++y) {
+    const uint16_t* from = pixels + static_cast<size_t>(y) * pitch + c.x;
+    uint16_t* to = &shown_[static_cast<size_t>(y) * kScreenWidth + c.x];
+    if (!probeValid_ && std::memcmp(from, to, static_cast<size_t>(c.w) * 2) != 0) {
+      int x = 0;
+      while (from[x] == to[x]) ++x;
+      probeValid_ = true;
+      probeX_ = c.x + x;
+      probeY_ = y;
+      probeValue_ = from[x];
+    }
+    std::memcpy(to, from, static_cast<size_t>(c.w) * 2);
+  }
+}
+
+void SdlBackend::present(const uint16_t* pixels, int pitch, const FrameChange& changed) {
+  if (!renderer_ || !texture_) return;
+  // An unchanged frame costs nothing unless the window lost what it showed.
+  if (changed.empty() && !exposed_) return;
+  if (!changed.empty() && !pixels) return;
   SDL_Rect dst = frameDestination();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  // Unscaled, nearest gives the very pixels that filtering would, for much less work.
+  const bool unscaled = dst.w == kScreenWidth && dst.h == kScreenHeight;
+  if (unscaled != unscaled_) {
+    unscaled_ = unscaled;
+    SDL_SetTextureScaleMode(texture_, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+  // Only the changed rectangle is drawn again while the window's buffer still holds the rest.
+  const bool sameDst = dst.x == lastDst_.x && dst.y == lastDst_.y && dst.w == lastDst_.w && dst.h == lastDst_.h;
+  const bool partial = !changed.empty() && !exposed_ && unscaled && sameDst && backBufferHoldsLast();
+  exposed_ = false;
+  if (changed.empty()) {
+    probeValid_ = false;
+  } else {
+    SDL_Rect r{changed.x, changed.y, changed.w, changed.h};
+    SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(changed.y) * pitch + changed.x, pitch * 2);
+    noteChange(pixels, pitch, changed);
+  }
+  if (partial) {
+    SDL_Rect clip{dst.x + changed.x, dst.y + changed.y, changed.w, changed.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  lastDst_ = FrameRect{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderPresent(renderer_);
-  ++frames_;
+  if (frames_++ == 0) noteFirstFrame();
   if (!vsync_ && frameFloorMs_) {
     // Without vsync a flight of thirty frames would be over before it is seen.
     const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -280,6 +350,23 @@ void SdlBackend::present(const uint16_t* pixels, int pitch) {
   }
   // Keep the window manager answered during long animations; events only queue up.
   SDL_PumpEvents();
+}
+
+// For measuring start-up from outside: with MJ_FIRST_FRAME_LOG set, the wall clock and the
+// process's CPU time at the first frame shown are written to that file. Nothing else reads it.
+void SdlBackend::noteFirstFrame() {
+  const char* path = std::getenv("MJ_FIRST_FRAME_LOG");
+  if (!path || !*path) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  if (std::FILE* f = std::fopen(path, "w")) {
+    const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                       static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    std::fprintf(f, "%lld.%09ld %.6f\n", static_cast<long long>(now.tv_sec), now.tv_nsec, cpu);
+    std::fclose(f);
+  }
 }
 
 namespace {

@@ -58,8 +58,9 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   bool minimized() const;
 
   // Presenter: the frame reaches the window at once, paced by vsync (or by a 60 Hz floor when
-  // the renderer cannot wait for vsync). Nothing is dispatched.
-  void present(const uint16_t* pixels, int pitch) override;
+  // the renderer cannot wait for vsync). Only the changed rectangle is uploaded; an unchanged
+  // frame is not presented at all unless the window was exposed. Nothing is dispatched.
+  void present(const uint16_t* pixels, int pitch, const FrameChange& changed) override;
 
   // WindowHost
   void windowChanged(Window& w) override;
@@ -79,6 +80,9 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
  private:
   void applyWindowedPlacement();
   void closeWindow();
+  void noteFirstFrame();
+  bool backBufferHoldsLast();
+  void noteChange(const uint16_t* pixels, int pitch, const FrameChange& c);
   // The part of the renderer's output that the window really shows; frames are letterboxed into
   // it and the mouse is mapped back through it.
   void updateDrawableSize();
@@ -93,6 +97,16 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   bool fullScreen_ = false;
   bool vsync_ = false;
   bool focused_ = true;
+  bool exposed_ = false;
+  bool unscaled_ = false;  // the texture is sampled nearest while shown at its own size
+  // Partial redraws: what the texture holds, the place the frame went last, and one pixel of the
+  // last change to check that the window's buffer kept the frame.
+  std::vector<uint16_t> shown_;
+  FrameRect lastDst_{-1, -1, 0, 0};
+  bool probeValid_ = false;
+  bool partialOff_ = false;
+  int probeX_ = 0, probeY_ = 0;
+  uint16_t probeValue_ = 0;
   uint32_t frameFloorMs_ = 16;
   uint64_t lastPresent_ = 0;  // performance counter
   uint64_t frames_ = 0;

@@ -60,7 +60,7 @@ TEST_F(HandPay, KongPaymentsFollowRainAndAreRecorded) {
   mj().bRain = 1;
   mj().PayChips(1, 2, 0, 3, 2);  // exposed, on seat 3's discard
   EXPECT_EQ(coins(), (std::array<int, 4>{10000, 10200, 10000, 9800}));
-  EXPECT_TRUE(mj().GetTimer(107)->IsEnabled());
+  EXPECT_TRUE(mj().GetTimer(TIMER_KONG_PAY)->IsEnabled());
   seat(2).bHu = 1;
   mj().PayChips(1, 1, 1, -1, 2);  // added: those still in pay
   EXPECT_EQ(coins(), (std::array<int, 4>{9900, 10400, 10000, 9700}));

@@ -459,7 +459,7 @@ TEST_F(HandScenario, WallRunsOutIntoTheSettlement) {
   EXPECT_EQ(seat(3).bHuaZhu, 0);
   EXPECT_EQ(seat(0).bReadyAtEnd, 1);
   EXPECT_EQ(seat(3).bReadyAtEnd, 0);
-  EXPECT_EQ(nCurrentScene, 1);  // the score sheet
+  EXPECT_EQ(nCurrentScene, SCENE_SCORE);  // the score sheet
 }
 
 class BroodScenario : public HandScenario, public ::testing::WithParamInterface<uint8_t> {};
@@ -510,7 +510,7 @@ TEST_F(HandScenario, BrokeSeatEndsTheGameWithItsMessage) {
   EXPECT_EQ(pShowMessageForm->strText, "东家已经输光啦,游戏结束");
   EXPECT_EQ(mj().nHandState, 2);  // no hand starts
   EXPECT_EQ(std::memcmp(wall, mj().bWall, sizeof(wall)), 0);
-  EXPECT_FALSE(mj().GetTimer(1)->IsEnabled());
+  EXPECT_FALSE(mj().GetTimer(TIMER_STEP)->IsEnabled());
 }
 
 // The window asks for the player's attention on each of the human's turns, unless it is in front.

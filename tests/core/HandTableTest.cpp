@@ -98,9 +98,9 @@ TEST_F(HandTable, ExchangeMarksAnyTileAndJudgesTheDiscardAgain) {
   const int32_t coins = me().nCoins;
 
   Press(button(BTN_ITEM));
-  ASSERT_EQ(nCurrentScene, 9);
+  ASSERT_EQ(nCurrentScene, SCENE_ITEMS);
   Press(pItemForm->buttons.GetButton(ITEM_EXCHANGE));
-  ASSERT_EQ(nCurrentScene, 0);
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
   ASSERT_EQ(mj().nChoosePhase, 2);
   EXPECT_EQ(me().nCoins, coins - 100);
   ASSERT_TRUE(button(BTN_EXCHANGE_OK)->bVisible);
@@ -225,7 +225,7 @@ TEST_F(HandTable, AHandEndedByAWinJudgesNoOtherHand) {
   ASSERT_TRUE(g.RunToHuman(60000));
   ASSERT_TRUE(mj().CanHumanDiscard());
   MoveClick(TileX(me().HandCount()), kTileY);  // the drawn 9w, which seat 1 waits on
-  ASSERT_TRUE(g.Run([&] { return nCurrentScene == 1; }, 60000));
+  ASSERT_TRUE(g.Run([&] { return nCurrentScene == SCENE_SCORE; }, 60000));
   ASSERT_EQ(mj().nHandState, 2);
   ASSERT_EQ(g.seat(1).bHu, 1);
   EXPECT_LT(mj().nDrawIndex, MJ_WALL_SIZE);

@@ -60,7 +60,7 @@ TEST_F(MjItems, EachItemCostsOneHundredCoinsOnceAHand) {
   EXPECT_EQ(mj().nChoosePhase, 2);
   EXPECT_EQ(mj().buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 1);
   EXPECT_EQ(mj().mjDraw.bShowHands, 1);
-  EXPECT_TRUE(mj().GetTimer(2)->IsEnabled());
+  EXPECT_TRUE(mj().GetTimer(TIMER_SHOW_HANDS)->IsEnabled());
   EXPECT_EQ(me().bHideNext, 1);
   // Ten seconds later the hands are hidden again.
   g.backend.runFor(10001);

@@ -285,14 +285,14 @@ TEST(MjSave, AFailedSaveKeepsTheOldFileAndStaysOnTheTable) {
   CMj& mj = g.mj();
   StartAtHumanDiscard(g, 21, 1);
   g.dir.write("Save/1.cmj", "old save");
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   // A seat whose data the file cannot hold: the save is refused before anything is written.
   mj.player[2].nCharacter = 40;
   bShowMessage = 0;
   mj.SaveGame();
   EXPECT_EQ(bShowMessage, 1);
   EXPECT_EQ(pShowMessageForm->strText, "存储进度失败，原来的进度没有改变。");
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(g.dir.read("Save/1.cmj"), "old save");
   mj.player[2].nCharacter = 3;
   // A folder Save that cannot be made.
@@ -308,7 +308,7 @@ TEST(MjSave, AFailedSaveKeepsTheOldFileAndStaysOnTheTable) {
   pWelComForm->nCurrentSlot = 3;
   mj.SaveGame();
   EXPECT_EQ(bShowMessage, 0);
-  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(nCurrentScene, SCENE_SLOTS);
   EXPECT_EQ(g.dir.read("Save/3.cmj").size(), SAVE_FILE_SIZE);
   EXPECT_FALSE(g.dir.read("Save/3.cmj").empty());
 }
@@ -413,7 +413,7 @@ TEST(MjSave, LoadStartsFromResetSeatsAndEndsTheTileChoice) {
   mj.UseExchangeItem();
   ASSERT_EQ(mj.nChoosePhase, 2);
   g.seat(0).bExchangeMark[1] = 1;
-  mj.GetTimer(8)->Enable(true);
+  mj.GetTimer(TIMER_CHECK_HU)->Enable(true);
   g.dir.write("Save/1.cmj", saved);
   ASSERT_TRUE(mj.LoadGame(kSlot));
   for (int s = 0; s < 4; ++s) {
@@ -433,7 +433,7 @@ TEST(MjSave, LoadStartsFromResetSeatsAndEndsTheTileChoice) {
   EXPECT_EQ(mj.buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
   EXPECT_EQ(g.seat(0).bExchangeMark[1], 0);
   EXPECT_EQ(g.seat(0).nItemShow, 1);
-  EXPECT_FALSE(mj.GetTimer(8)->IsEnabled());
+  EXPECT_FALSE(mj.GetTimer(TIMER_CHECK_HU)->IsEnabled());
 }
 
 TEST(MjSave, NamesKeepTheirZeroAndCharactersGiveTheSex) {

@@ -129,6 +129,7 @@ TEST_F(Pictures, DamagedPicturesAreRefusedWithoutACrash) {
       LoadJpegSurface(path, &lp, &rc, false);
     else
       LoadBmpSurface(path, &lp, &rc, false);
+    if (lp) lp->ensurePixels();  // a picture whose header reads well is decoded on first use
     EXPECT_TRUE(AppTerminateAsked()) << name;
     EXPECT_EQ(FirstPictureFailure().path, path) << name;
     EXPECT_TRUE(FirstPictureFailure().damaged) << name;
@@ -299,6 +300,46 @@ TEST(ColorTables, FramesReachDesktopsOfEveryDepth) {
     ReleaseSurface(&same);
     ReleaseSurface(&lpDDSPla);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up reads a picture's header; its memory and pixels come when it is first drawn, and a
+// body that cannot be decoded ends the program then, with the path in the error log as before.
+TEST_F(Pictures, PicturesOnDiskAreDecodedWhenFirstUsed) {
+  const std::string bmp = MakeBmp(6, 4, Corners(6, 4));
+  dir.write("Graphic/late.bmp", bmp);
+  dir.write("Graphic/late.jpg", MakeJpeg(16, 8, {200, 100, 40}));
+  for (const char* path : {"P:\\Graphic\\late.bmp", "P:\\Graphic\\late.jpg"}) {
+    const bool jpeg = std::string(path).ends_with(".jpg");
+    if (jpeg)
+      LoadJpegSurface(path, &lp, &rc, false);
+    else
+      LoadBmpSurface(path, &lp, &rc, false);
+    ASSERT_NE(lp, nullptr) << path;
+    EXPECT_TRUE(lp->pixelsDeferred()) << path;
+    EXPECT_EQ(rc.right, jpeg ? 16 : 6);
+    EXPECT_EQ(lp->width(), rc.right);
+    EXPECT_EQ(Px(lp, 0, 0), jpeg ? Px(lp, 1, 1) : pf::rgbTo565(255, 130, 7)) << path;
+    EXPECT_FALSE(lp->pixelsDeferred());
+  }
+  // Damaged after the header was read: the first blit from it ends the program.
+  dir.write("Graphic/late.bmp", bmp.substr(0, 60));
+  ClearTerminate();
+  LoadBmpSurface("P:\\Graphic\\late.bmp", &lp, &rc, false);
+  EXPECT_FALSE(AppTerminateAsked());
+  ASSERT_NE(lp, nullptr);
+  LPDIRECTDRAWSURFACE to = nullptr;
+  ASSERT_EQ(CreatePictureSurface(8, 8, &to), DD_OK);
+  to->BltFast(0, 0, lp, nullptr, DDBLTFAST_NOCOLORKEY);
+  ReleaseSurface(&to);
+  EXPECT_TRUE(AppTerminateAsked());
+  EXPECT_EQ(dir.read("ErrLog.txt"), "P:\\Graphic\\late.bmp\r\n");
+  EXPECT_EQ(FirstPictureFailure().path, "P:\\Graphic\\late.bmp");
+  EXPECT_TRUE(FirstPictureFailure().damaged);
+  ClearPictureFailure();
 }
 
 }  // namespace

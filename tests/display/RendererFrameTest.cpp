@@ -121,7 +121,7 @@ TEST_F(RendererFrame, HandInPlayShowsDiscardsOnTheDesk) {
 
 TEST_F(RendererFrame, EndOfHandShowsEveryHand) {
   ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2; }, 11));
-  nCurrentScene = 0;  // the score sheet put aside
+  nCurrentScene = SCENE_TABLE;  // the score sheet put aside
   const auto px = Frame("end");
   // The human's hand lies flat on the meld row; the right-hand seat's tiles are faces, not backs.
   EXPECT_EQ(draw().bShowHands, 1);
@@ -154,7 +154,7 @@ TEST_F(RendererFrame, SavedDeskComesBackAndIsDrawn) {
   ASSERT_TRUE(mj().LoadGame("P:\\Save\\1.cmj"));
   EXPECT_EQ(std::memcmp(used, draw().bDeskUsed, sizeof(used)), 0);
   EXPECT_EQ(std::memcmp(tiles, draw().wDeskTile, sizeof(tiles)), 0);
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   Frame("loaded");
   for (int c = 0; c < 14; ++c)
     for (int r = 0; r < 6; ++r) EXPECT_EQ(draw().bDeskDrawn[c][r], draw().bDeskUsed[c][r]) << c << "," << r;
@@ -314,7 +314,7 @@ namespace {
 // which lies at the row's last point.
 TEST_F(RendererFrame, HumansWinningHandLiesFlat) {
   ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2 && mj().player[0].bHu; }, 5, 60));
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   const auto px = Frame("human-won");
   const MjPoint last = draw().ptMeldHuman[13];
   int tile = 0;
@@ -366,6 +366,71 @@ TEST_F(RendererFrame, NoFrameShowsTheColourKey) {
   backend.frames().setObserver(nullptr);
   EXPECT_GT(frames, 200u);
   EXPECT_EQ(bad, 0u) << "of " << frames << " frames; in the first " << first;
+}
+
+// Stands in for the window: keeps only what each present says changed, and after every present
+// compares what it shows with the frame composed from nothing for the same state.
+class CheckedScreen final : public pf::Presenter {
+ public:
+  void present(const uint16_t* px, int pitch, const pf::FrameChange& c) override {
+    ++presents;
+    if (c.empty()) {
+      ++unchanged;
+    } else {
+      changedArea += static_cast<size_t>(c.w) * c.h;
+      for (int y = c.y; y < c.y + c.h; ++y)
+        std::memcpy(&screen[static_cast<size_t>(y) * 800 + c.x], px + static_cast<size_t>(y) * pitch + c.x,
+                    static_cast<size_t>(c.w) * 2);
+    }
+    pf::Surface* pla = lpDDSPla ? lpDDSPla->pixels16() : nullptr;
+    if (!pla || !pMj) return;
+    const std::vector<uint16_t> asLeft = pla->pixels;
+    pMj->mjDraw.Compose(pMj, pMj->bStack);
+    if (bShowMessage && pShowMessageForm) pShowMessageForm->Draw();
+    for (int y = 0; y < 600 && !mismatch; ++y)
+      if (std::memcmp(pla->row(y), &screen[static_cast<size_t>(y) * 800], 800 * 2) != 0) {
+        mismatch = true;
+        where = "present " + std::to_string(presents) + ", row " + std::to_string(y) + ", scene " +
+                std::to_string(nCurrentScene);
+      }
+    pla->pixels = asLeft;
+  }
+  std::vector<uint16_t> screen = std::vector<uint16_t>(800 * 600, 0);
+  size_t presents = 0, unchanged = 0, changedArea = 0;
+  bool mismatch = false;
+  std::string where;
+};
+
+TEST_F(RendererFrame, ChangedRectanglesShowTheWholeComposedFrame) {
+  CheckedScreen screen;
+  pf::setPresenter(&screen);
+  draw().ShowAllNext();  // a new window: its first frame goes whole
+  // The start logo and the title menu's animation, then the table: the deal, the faces' blinks,
+  // flights and turns, a switch to full screen and more turns.
+  mj().bLogo = 1;
+  mj().nLogoTicks = 0;
+  mj().bAnimate = 1;
+  nCurrentScene = SCENE_MENU;
+  mj().Redraw();
+  backend.runFor(2100 + 5000);
+  EXPECT_FALSE(screen.mismatch) << screen.where;
+  const size_t menuPresents = screen.presents;
+  nCurrentScene = SCENE_TABLE;
+  int turns = 0;
+  EXPECT_TRUE(PlayUntil([&] { return ++turns > 6; }, 7));
+  backend.runFor(9000);  // nobody acting: only the faces blink
+  mj().SwitchScreenMode();
+  turns = 0;
+  EXPECT_TRUE(PlayUntil([&] { return ++turns > 4; }, 8));
+  pf::setPresenter(&backend.frames());
+
+  EXPECT_FALSE(screen.mismatch) << screen.where;
+  EXPECT_GT(menuPresents, 30u);
+  EXPECT_GT(screen.presents, menuPresents + 50);
+  // Unchanged frames (the hidden chat box's caret, blinks on the menu) change nothing, and the
+  // rest change far less than whole frames.
+  EXPECT_GT(screen.unchanged, 10u);
+  EXPECT_LT(screen.changedArea, (screen.presents - screen.unchanged) * 800 * 600 / 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class Setup : public ::testing::Test, public mjtest::HeadlessGame {
     HeadlessGame::Start(mjtest::GameStart{.keepPixels = true, .skipLogo = false});
     if (ready()) {
       mj().bLogo = 0;
-      nCurrentScene = 0;  // the table, where F2 switches
+      nCurrentScene = SCENE_TABLE;  // the table, where F2 switches
     }
   }
   void TearDown() override {
@@ -65,7 +65,7 @@ TEST_F(Setup, AWindowOnEachDesktopLoadsEveryPictureAndShowsTheFrame) {
     ASSERT_NE(Pics.room.lp, nullptr);
     EXPECT_FALSE(Pics.room.lp->hasColorKey());
     ASSERT_NE(Pics.logo.lp, nullptr);
-    EXPECT_NE(Pics.laidPng[14][1], nullptr);
+    EXPECT_NE(Pics.laidPng[14][1].get(), nullptr);
 
     // A frame reaches the presenter as the desktop shows it (565 through the tables is exact).
     lpDDSPla->pixels16()->at(5, 5) = 0x07E0;

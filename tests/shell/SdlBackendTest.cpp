@@ -1,3 +1,4 @@
+#include "platform/Surface.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
@@ -81,7 +82,7 @@ TEST_F(SdlBackendTest, PresentShowsTheFrameAtOnceAndDispatchesNothing) {
   EXPECT_EQ(SDL_GetWindowTitle(backend.sdlWindow()), std::string("\xE5\xA5\x8E")) << "the title reaches SDL as UTF-8";
   pf::postMessage(window.get(), pf::WM_USER);
   std::vector<uint16_t> frame = testFrame();
-  for (int i = 0; i < 3; ++i) backend.present(frame.data(), 800);
+  for (int i = 0; i < 3; ++i) backend.present(frame.data(), 800, pf::FrameChange{});
   EXPECT_EQ(backend.framesPresented(), 3u);
   EXPECT_TRUE(g_dispatched.empty()) << "a present never reaches the window procedure";
 
@@ -98,6 +99,34 @@ TEST_F(SdlBackendTest, PresentShowsTheFrameAtOnceAndDispatchesNothing) {
   EXPECT_EQ(left[0].message, pf::WM_USER) << "the posted message is still waiting";
 }
 
+// Only the changed rectangle is uploaded and drawn; an unchanged frame is not presented at all,
+// and the window still shows every pixel of the latest frame.
+TEST_F(SdlBackendTest, ChangedRectanglesKeepTheWholeFrameShown) {
+  std::vector<uint16_t> frame = testFrame();
+  backend.present(frame.data(), 800, pf::FrameChange{});
+  backend.present(nullptr, 0, pf::FrameChange::none());
+  EXPECT_EQ(backend.framesPresented(), 1u) << "nothing changed, nothing presented";
+  // Three frames each changing its own rectangle: the window holds all of them.
+  const pf::FrameChange parts[] = {{10, 223, 438, 366}, {700, 0, 100, 40}, {0, 590, 5, 10}};
+  for (const pf::FrameChange& c : parts) {
+    for (int y = c.y; y < c.y + c.h; ++y)
+      for (int x = c.x; x < c.x + c.w; ++x) frame[size_t(y) * 800 + x] = 0x07E0;
+    backend.present(frame.data(), 800, c);
+  }
+  EXPECT_EQ(backend.framesPresented(), 4u);
+  int w, h;
+  std::vector<uint32_t> px = readBack(w, h);
+  ASSERT_EQ(w, 800);
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const uint16_t p = frame[size_t(y) * 800 + x];
+      const uint32_t want = (uint32_t(pf::red565(p)) << 16) | (uint32_t(pf::green565(p)) << 8) | pf::blue565(p);
+      wrong += !near(px[size_t(y) * 800 + x] & 0xFFFFFF, want);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(SdlBackendTest, FullScreenLetterboxesTheFrameAndMapsTheMouseBack) {
   ASSERT_TRUE(backend.setFullScreen(true));
   int ww, wh;
@@ -106,7 +135,7 @@ TEST_F(SdlBackendTest, FullScreenLetterboxesTheFrameAndMapsTheMouseBack) {
   ASSERT_TRUE(ww != 800 || wh != 600) << "the dummy desktop should differ from 800x600";
 
   std::vector<uint16_t> frame = testFrame();
-  backend.present(frame.data(), 800);
+  backend.present(frame.data(), 800, pf::FrameChange{});
   int w, h;
   std::vector<uint32_t> px = readBack(w, h);
   ASSERT_EQ(w, ww);

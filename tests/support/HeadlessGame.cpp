@@ -26,7 +26,7 @@ void HeadlessGame::Start(const GameStart& start) {
     for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
       if (!fs::exists(fs::symlink_status(dir.path() / name)))
         fs::create_symlink(fs::path(MJ_PROGRAM_DIR) / name, dir.path() / name);
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   bShowMessage = 0;
   bShowInfo = 0;
   bAboutShown = 0;
@@ -47,7 +47,7 @@ void HeadlessGame::Start(const GameStart& start) {
   }
   if (start.skipLogo) {
     mj().bLogo = 0;
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
   }
 }
 

@@ -236,7 +236,7 @@ std::string Invariants::Check(CMj& mj) {
     total++;
   };
   int from = mj.nDrawIndex + 1 < 0 ? 0 : mj.nDrawIndex + 1;
-  if (mj.GetTimer(104)->IsEnabled()) from--;  // the drawn tile is still flying from the wall
+  if (mj.GetTimer(TIMER_FLIGHT)->IsEnabled()) from--;  // the drawn tile is still flying from the wall
   // During the deal the hands are laid out already; their counts grow as the tiles are taken.
   bool dealing = mj.nCurPlayer == -1 && !mj.bQuePhase;
   for (int i = dealing ? 53 : from; i < MJ_WALL_SIZE; i++) add(IndexToMj(mj.bWall[i]), "the wall");
@@ -326,7 +326,7 @@ RandomHandsResult PlayRandomHands(HeadlessGame& g, const RandomHands& play) {
     r.hands++;
     if (play.afterHand) play.afterHand(mj);
     if (play.handsOnly) continue;
-    nCurrentScene = 0;  // the score sheet closed, as the next hand's button does
+    nCurrentScene = SCENE_TABLE;  // the score sheet closed, as the next hand's button does
     mj.NewHand();
     if (bShowMessage) newGame = true;  // a seat is broke: the game is over
     else if (mj.nHandState != 1) return fail("the next hand did not start");

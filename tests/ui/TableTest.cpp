@@ -126,7 +126,7 @@ TEST_F(TableTest, AnOpenMessageTakesEveryMouseEvent) {
   EXPECT_EQ(bShowMessage, 1);
   click(ox, oy);
   EXPECT_EQ(bShowMessage, 0);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   click(mx, my);
   EXPECT_EQ(button(BTN_SETTINGS).bVisible, 1) << "the table answers again";
 }
