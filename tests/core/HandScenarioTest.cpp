@@ -377,13 +377,7 @@ TEST_F(HandScenario, DiceChooseTheSideAndTheStackWhereDrawingBegins) {
 }
 
 TEST_F(HandScenario, HumanPungThenDiscardsWithoutDrawingAndTheTurnGoesOnFromIt) {
-  DealPlan plan;
-  plan.dealer = 1;
-  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
-  plan.dealerDraw = "9w";
-  plan.hands[0] = "55b 11t 22t 789b 123b 6t";
-  plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
-  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+  DealPlan plan = mjtest::SeatOneDiscards5b("55b 11t 22t 789b 123b 6t");
   HandGame::Rules rules;
   g.Deal(plan, rules);
   g.ChooseQue(0);

@@ -63,13 +63,7 @@ class HandGame : public HeadlessGame {
   // Seat 1 deals and discards 5b at once; the human, void in 万, holds 555b and is offered 杠 and
   // 碰 on it. Its replacement after a kong, 1t, completes its hand.
   void DealKongOfferOnTheFirstDiscard() {
-    DealPlan plan;
-    plan.dealer = 1;
-    plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
-    plan.dealerDraw = "9w";
-    plan.hands[0] = "555b 11t 22t 789b 123b";
-    plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
-    plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+    DealPlan plan = SeatOneDiscards5b("555b 11t 22t 789b 123b");
     plan.draws = "1t";
     Deal(plan, Rules{});
     ChooseQue(0);

@@ -37,6 +37,18 @@ inline DealPlan HumanDeals(const std::string& hand, const std::string& draw) {
   return plan;
 }
 
+// Seat 1 deals and, void in 筒, discards 5b at once; the human holds the hand given.
+inline DealPlan SeatOneDiscards5b(const std::string& human) {
+  DealPlan plan;
+  plan.dealer = 1;
+  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";
+  plan.dealerDraw = "9w";
+  plan.hands[0] = human;
+  plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
+  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+  return plan;
+}
+
 inline Wall BuildWall(const DealPlan& plan) {
   int used[3][10] = {};
   auto index = [&](tagMj t) -> int {
