@@ -34,7 +34,8 @@ class Profile {
   // of its section, a new section goes at the end, a missing file is created. New lines end in
   // CRLF; every other byte of the file stays. Bytes below 0x20 in the value become blanks, as a
   // value cannot span lines. False when the file cannot be written (the old one then stays); in a
-  // batch, false when it cannot be read, and a failure to write it comes when the batch closes.
+  // batch, false only when it cannot be read, and a file that cannot be written when the batch
+  // closes stays as it was.
   static bool writeString(std::string_view file, std::string_view section, std::string_view key,
                           std::string_view value);
 
