@@ -242,6 +242,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
 }
 
 CMj::~CMj() {
+  exitSettings.emplace();
   if (bDisplayReady) SaveSet(pf::programFolder() + "SET.ini");
 
   delete pChatEdit;

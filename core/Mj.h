@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/MjTimer.h"
 #include "core/Tiles.h"
 #include "display/MjDraw.h"
+#include "platform/Profile.h"
 #include "platform/Window.h"
 #include "ui/BitButton.h"
 #include "ui/DxLinkLabel.h"
@@ -188,6 +190,11 @@ class CMj {
   void SpeakTile(int seat, tagMj mj);
   void SpeakAction(int seat, int slot);
   static int CapFan(int fan) { return fan > 4 ? 4 : fan; }
+
+  // Opened by the destructor: every SET.ini key written on the way out, the renderer's included
+  // (a member, destroyed after the destructor's body), goes to the disk in one replacement when
+  // this closes. Declared before the members that write, so it closes after them.
+  std::optional<pf::Profile::Batch> exitSettings;
 
  public:
 

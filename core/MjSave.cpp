@@ -125,10 +125,7 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
   g.nWallStart = nWallStart;
   g.nDrawIndex = nDrawIndex;
   std::memcpy(g.wall, bWall, sizeof(g.wall));
-  // The counts only guide the computer players; the hands shown at a hand's end may count a
-  // won tile a second time.
-  for (int suit = 0; suit < 3; ++suit)
-    for (int rank = 0; rank < 10; ++rank) g.nSeen[suit][rank] = rank == 0 ? 0 : std::min<uint32_t>(nSeen[suit][rank], 4);
+  std::memcpy(g.nSeen, nSeen, sizeof(g.nSeen));
   std::memcpy(g.bDeskHidden, bHiddenDesk, sizeof(g.bDeskHidden));
   g.bBrood = bBrood;
   g.bRain = bRain;

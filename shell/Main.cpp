@@ -8,6 +8,7 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/CursorFile.h"
+#include "platform/FileIo.h"
 #include "platform/InstanceGuard.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -124,6 +125,8 @@ int main() {
     pf::messageBox(kAlreadyRunning, kMakerCaption, pf::kMbOk | pf::kMbIconWarning);
     std::exit(0);
   }
+  // Only this copy writes here now: what a killed one left half-written goes.
+  pf::removeStaleTemporaries({pf::programFolder(), pf::programFolder() + "Save"});
 
   pf::srand(pf::getTickCount());
 

@@ -238,8 +238,11 @@ int CInputNameDlg::MouseUp(int x, int y) {
 }
 
 void CInputNameDlg::Confirm() {
-  for (int seat = 0; seat < 4; ++seat)
-    pf::Profile::writeString(SetIni(), "Avatar", kAvatarKey[seat], std::to_string(nSeatCharacter[seat]));
+  {
+    pf::Profile::Batch batch;  // the four seats in one write
+    for (int seat = 0; seat < 4; ++seat)
+      pf::Profile::writeString(SetIni(), "Avatar", kAvatarKey[seat], std::to_string(nSeatCharacter[seat]));
+  }
   ApplyCharacters();
   nCurrentScene = SCENE_TABLE;
   if (!pOwner) return;

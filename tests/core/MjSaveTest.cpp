@@ -149,7 +149,7 @@ TEST(MjSave, TheFileHoldsTheTableWhereTheLayoutSays) {
   EXPECT_EQ(I32At(f, 979), mj.nWallStart);
   EXPECT_EQ(I32At(f, 983), mj.nDrawIndex);
   EXPECT_EQ(f.substr(987, 108), std::string(reinterpret_cast<const char*>(mj.bWall), 108));
-  EXPECT_EQ(I32At(f, 1095 + 4 * 12), static_cast<int32_t>(std::min<uint32_t>(mj.nSeen[1][2], 4)));
+  EXPECT_EQ(I32At(f, 1095 + 4 * 12), static_cast<int32_t>(mj.nSeen[1][2]));
   EXPECT_EQ(std::string(f.substr(1615, 4)), std::string("\1\0\1\0", 4));  // Brood, Rain, 19, 258
 }
 
@@ -254,6 +254,47 @@ TEST(MjSave, SaveBetweenHandsLoadsIntoANewHand) {
   ASSERT_TRUE(g.Run([&] { return mj.nCurPlayer >= 0; }, 10000));
   EXPECT_EQ(g.firstError, "");
   for (int s = 0; s < 4; ++s) EXPECT_EQ(g.seat(s).nCoins, coins[s]);
+}
+
+// The end of a hand adds every hand to the seen counts, so a tile won on a discard counts twice:
+// between hands a count may pass 4. The file holds the table as the game does, and loads.
+TEST(MjSave, SaveBetweenHandsAfterAWinOnADiscardKeepsTheSeenCountsAndLoads) {
+  std::string saved;
+  {
+    HandGame g;
+    CMj& mj = g.mj();
+    mjtest::DealPlan plan;
+    plan.dealer = 0;
+    plan.hands[0] = "5w 99w 99t 77b 88b 11b 22b";
+    plan.dealerDraw = "3b";
+    plan.hands[1] = "123w 789w 55w 11t 234t";  // wins on 5w
+    plan.hands[2] = "5w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b 9b";
+    plan.hands[3] = "3t 3t 6t 7t 8t 5t 7t 8t 4b 5b 6b 9b 9b";
+    HandGame::Rules rules;
+    rules.dingQue = 0;
+    rules.brood = 0;  // the first win ends the hand
+    g.Deal(plan, rules);
+    ASSERT_TRUE(g.RunToHuman());
+    g.Discard("5w");
+    ASSERT_TRUE(g.Run([&] { return mj.nHandState == 2; }));
+    ASSERT_TRUE(g.seat(1).bHu);
+    // The discard, then all four copies in the hands at the end.
+    ASSERT_EQ(mj.nSeen[0][5], 5u);
+    ASSERT_TRUE(mj.SaveGameFile(kSlot)) << pShowMessageForm->strText << g.dir.read("ErrLog.txt");
+    saved = g.dir.read("Save/1.cmj");
+    ASSERT_EQ(saved.size(), SAVE_FILE_SIZE);
+    for (int suit = 0; suit < 3; ++suit)
+      for (int rank = 0; rank < 10; ++rank)
+        EXPECT_EQ(I32At(saved, 1095 + 4 * (10 * suit + rank)), static_cast<int32_t>(mj.nSeen[suit][rank]))
+            << suit << "/" << rank;
+  }
+  HandGame g;
+  g.mj().bDrawFrames = 0;
+  g.dir.write("Save/1.cmj", saved);
+  bShowMessage = 0;
+  ASSERT_TRUE(g.mj().LoadGame(kSlot));
+  EXPECT_EQ(bShowMessage, 0);
+  EXPECT_EQ(g.mj().nHandState, 1);  // a new hand was dealt
 }
 
 TEST(MjSave, RefusedWhileAComputerSeatPlaysOrTheVoidSuitIsChosen) {
