@@ -14,6 +14,12 @@
 #include "ui/Forms.h"
 #include "ui/Midi.h"
 
+uint8_t nCurrentScene = SCENE_TABLE;
+
+IMjSound* pMjSound = nullptr;
+IMjScreens* pMjScreens = nullptr;
+IMjNet* pMjNet = nullptr;
+
 std::vector<tagDirServer> DirServers;
 int32_t nDirServerCount = 0;
 
@@ -129,6 +135,8 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   // 6. The sound.
   Log.Trace("Direct Sound init.\n");
   pDxSound = new CDxSound(hwnd);
+  pMjScreens = &formScreens;
+  pMjNet = &netSender;
 
   // 7. The game's timers; 8. the seats' timer ids.
   MakeTimers();
@@ -219,7 +227,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
 
   // 19. The settings.
   LoadSet(dir + "SET.ini");
-  pDxSound->SetSoundOn(bSound);
+  pMjSound->SetSoundOn(bSound);
   Log.Trace("Sound Load Ok.\n");
 
   // 20. The layout, which places the buttons.
@@ -269,6 +277,8 @@ CMj::~CMj() {
   drop(pModeForm);
   drop(pShowMessageForm);
   drop(pInfoForm);
+  pMjScreens = nullptr;
+  pMjNet = nullptr;
   drop(pDxSound);
 
   delete pMidi;
@@ -368,7 +378,7 @@ void CMj::PlayWave(const char* path, void*, uint32_t flags) {
 }
 
 void CMj::StopMusic() {
-  if (pDxSound) pDxSound->StopTinyGameWave();
+  if (pMjSound) pMjSound->StopTinyGameWave();
 }
 
 void CMj::ShowAllHands(uint8_t on) {
@@ -436,7 +446,7 @@ void CMj::SendNetAction(int action) {
     const tagMj choice = player[0].mjGangChoice;
     netMsg[2] = IsValidMj(choice) ? static_cast<uint8_t>(MjToIndex(choice)) : 0;
   }
-  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
+  if (pMjNet) pMjNet->Send(netMsg, NET_MSG_SIZE);
 }
 
 // The discard of an online game: the server is told, and the tile leaves the hand for the desk.
@@ -454,7 +464,7 @@ void CMj::NetDiscard() {
   netMsg[0] = NET_MSG_DISCARD;
   if (nGameMode == 2) netMsg[2] = bTang;
   netMsg[3] = static_cast<uint8_t>(MjToIndex(p.mjPlay));
-  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
+  if (pMjNet) pMjNet->Send(netMsg, NET_MSG_SIZE);
   bHumanCanPlay = 0;
   p.nSelect = -1;
   p.PlayChosenMj();
@@ -468,7 +478,7 @@ void CMj::SendNetSignal(uint8_t type) {
   if (!bNetGame) return;
   ClearNetMsg();
   netMsg[0] = type;
-  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
+  if (pMjNet) pMjNet->Send(netMsg, NET_MSG_SIZE);
 }
 
 // The answers of the online game's own buttons: ti and piaono 0, piao 1.
@@ -479,7 +489,7 @@ void CMj::SendNetChoice(uint8_t piao) {
   netMsg[0] = NET_MSG_ACTION;
   netMsg[3] = NET_ACT_CHOICE;
   netMsg[4] = piao;
-  SendPacket(pClientInfo, netMsg, NET_MSG_SIZE);
+  if (pMjNet) pMjNet->Send(netMsg, NET_MSG_SIZE);
 }
 
 void CMj::StartClaimTimer() {

@@ -7,6 +7,8 @@
 #include "core/Hu.h"
 #include "core/MjAi.h"
 #include "core/MjIds.h"
+#include "core/MjNetMsg.h"
+#include "core/MjPorts.h"
 #include "core/MjPlayer.h"
 #include "core/MjTimer.h"
 #include "core/Tiles.h"

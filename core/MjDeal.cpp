@@ -4,8 +4,6 @@
 
 #include "core/Mj.h"
 #include "platform/Random.h"
-#include "ui/DxSound.h"
-#include "ui/Forms.h"
 
 namespace {
 // The first stack of each seat's side of the wall.
@@ -38,10 +36,7 @@ void CMj::NewHand() {
   for (int s = 0; s < 4; s++) {
     CMjPlayer& p = player[s];
     if (p.nCoins > 0) continue;
-    if (pShowMessageForm) {
-      pShowMessageForm->strText = std::string(p.szName) + "已经输光啦,游戏结束";
-      pShowMessageForm->Show();
-    }
+    if (pMjScreens) pMjScreens->ShowMessage(std::string(p.szName) + "已经输光啦,游戏结束");
     return;
   }
   bQuePhase = 0;

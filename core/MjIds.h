@@ -39,3 +39,6 @@ enum MjScene : uint8_t {
   SCENE_LOGIN = 12,          // the online log-in (never entered)
   SCENE_ROOM_SETTINGS = 13,  // the online room settings (never entered)
 };
+
+// The scene byte: which screen is open (an MjScene). The screens set it; the game's timers read it.
+extern uint8_t nCurrentScene;

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "core/Mj.h"
-#include "ui/Forms.h"
 
 namespace {
 
@@ -12,9 +11,7 @@ constexpr uint32_t kSndAsync = 0x0001, kSndFilename = 0x20000;
 const char* const kNoCoins = "你的金币不够支付该道具的费用。";
 
 void ShowText(const char* text) {
-  if (!pShowMessageForm) return;
-  pShowMessageForm->strText = text;
-  pShowMessageForm->Show();
+  if (pMjScreens) pMjScreens->ShowMessage(text);
 }
 
 // The uses left and the coins: false (with the coins message when they are short) when the item

@@ -283,3 +283,10 @@ void CMjPlayer::PlayChosenMj() {
   RemoveChosenMj();
   bPlayed = 1;
 }
+
+// The same names in the same order name the opponents of a new game.
+const tagCharacter MjCharacters[MJ_CHARACTER_COUNT] = {
+    {"老张", 1}, {"小李", 1}, {"王胖子", 1}, {"小芳", 0},   {"丽丽", 0},   {"阿香", 0},
+    {"燕子", 0}, {"刘姐", 0}, {"陈伯", 1},   {"赵老板", 1}, {"阿强", 1},   {"小雪", 0},
+    {"周哥", 1}, {"黄师傅", 1}, {"孙老汉", 1}, {"婷婷", 0},   {"王阿姨", 0}, {"美美", 0},
+};

@@ -124,3 +124,12 @@ class CMjPlayer {
  private:
   void RemoveAt(int pos);
 };
+
+// One of the 18 characters a seat can show: its display name and sex (1 male, 0 female). The
+// face pictures are graphic\inputname\face<n>.bmp with n = index + 1.
+struct tagCharacter {
+  const char* szName;
+  uint8_t bSex;
+};
+constexpr int MJ_CHARACTER_COUNT = 18;
+extern const tagCharacter MjCharacters[MJ_CHARACTER_COUNT];

@@ -8,8 +8,6 @@
 #include "platform/FileIo.h"
 #include "platform/Path.h"
 #include "shell/Log.h"
-#include "ui/Forms.h"
-#include "ui/InputNameForm.h"
 
 namespace {
 
@@ -30,9 +28,7 @@ const uint32_t kHandTimers[] = {TIMER_STEP,
                                 TIMER_KONG_PAY};
 
 void ShowText(const std::string& text) {
-  if (!pShowMessageForm) return;
-  pShowMessageForm->strText = text;
-  pShowMessageForm->Show();
+  if (pMjScreens) pMjScreens->ShowMessage(text);
 }
 
 void FillSeat(const CMjPlayer& p, int seat, tagSaveSeat& s) {
@@ -159,16 +155,13 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
 }
 
 void CMj::SaveGame() {
-  int slot = pWelComForm ? pWelComForm->nCurrentSlot : 1;
+  int slot = pMjScreens ? pMjScreens->SaveSlot() : 1;
   if (!SaveGameFile(pf::programFolder() + "Save\\" + std::to_string(slot) + ".cmj")) return;
   GetTimer(TIMER_CHECK_HU)->Enable(false);
   GetTimer(TIMER_PENG)->Enable(false);
   StopMusic();
   for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons.GetButton(i)->bVisible = 0;
-  if (pWelComForm) {
-    pWelComForm->RefreshSlots();
-    pWelComForm->Show();
-  }
+  if (pMjScreens) pMjScreens->ShowSaveSlots();
   Redraw();
 }
 

@@ -4,7 +4,6 @@
 #include "core/Mj.h"
 #include "platform/Path.h"
 #include "platform/Profile.h"
-#include "ui/DxSound.h"
 
 uint8_t bHelp = 1;
 
@@ -40,7 +39,7 @@ void CMj::LoadSet(const std::string& path) {
   SetAnimate(get("Option", "Animate", 1) != 0 ? 1 : 0);
   if (get("Option", "YuYin", 0) == 1) {
     bYuYin = 1;
-    if (pDxSound) pDxSound->SetVoiceOn(1);
+    if (pMjSound) pMjSound->SetVoiceOn(1);
   }
   bHelp = get("Window", "Help", 1) == 1 ? 1 : 0;
 }

@@ -3,10 +3,6 @@
 #include "platform/MessageQueue.h"
 #include "platform/Random.h"
 #include "shell/Log.h"
-#include "shell/Net.h"
-#include "ui/DxEdit.h"
-#include "ui/DxSound.h"
-#include "ui/Forms.h"
 
 void CMj::SetTimerMode(uint8_t mode) {
   nTimerMode = mode;
@@ -63,21 +59,7 @@ void CMj::StepFace(int seat) {
 }
 
 void CMj::StepMenu() {
-  CModeForm* menu = pModeForm;
-  if (!menu) return;
-  menu->nTick = 0;  // the step threshold is one tick
-  ++menu->nFrame;
-  if (menu->nFrame < 12) {
-    Redraw();
-    return;
-  }
-  menu->nFrame = 11;
-  ++menu->nHold;
-  if (menu->nHold < 12) return;  // the last frame holds without a redraw
-  menu->bLogoPhase = 0;
-  menu->nFrame = 0;
-  menu->nHold = 0;
-  Redraw();
+  if (pMjScreens && pMjScreens->StepMenuLogo()) Redraw();
 }
 
 void CMj::OnTimer(uint32_t id) {
@@ -137,14 +119,7 @@ void CMj::OnTimer(uint32_t id) {
 
     case TIMER_CARET:
       nCaretPhase = (nCaretPhase + 1) % 4;
-      if (nCurrentScene == SCENE_NAME) {
-        if (pInputNameDlg && pInputNameDlg->pNameEdit)
-          pInputNameDlg->pNameEdit->bCaret = !pInputNameDlg->pNameEdit->bCaret;
-        Redraw();
-      } else if (nCurrentScene == SCENE_TABLE) {
-        if (pChatEdit) pChatEdit->bCaret = !pChatEdit->bCaret;
-        Redraw();
-      }
+      if (pMjScreens && pMjScreens->BlinkCaret()) Redraw();
       return;
 
     case TIMER_KEEPALIVE:
@@ -203,7 +178,7 @@ void CMj::OnTimer(uint32_t id) {
         if (dealer.nMjCount < MJ_HAND_MAX) ++dealer.nMjCount;
       }
       dealer.SortMj();
-      if (pDxSound) pDxSound->PlayEffect(5);
+      if (pMjSound) pMjSound->PlayEffect(5);
       Redraw();
       SetTimerMode(0);
       return;

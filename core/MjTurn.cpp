@@ -1,8 +1,6 @@
 // The turn: the draw, the human's choice or the computer's action, the discard and the end of a hand.
 #include "core/Mj.h"
 #include "platform/Clock.h"
-#include "ui/DxSound.h"
-#include "ui/Forms.h"
 
 namespace {
 
@@ -18,15 +16,15 @@ int HandPlus(const CMjPlayer& p, tagMj extra, tagMj* out) {
 }  // namespace
 
 void CMj::SoundEffect(int slot) {
-  if (pDxSound) pDxSound->PlayEffect(slot);
+  if (pMjSound) pMjSound->PlayEffect(slot);
 }
 
 void CMj::SpeakTile(int seat, tagMj mj) {
-  if (pDxSound) pDxSound->PlayMjVoice(player[seat].bSex, player[seat].bVoice, mj);
+  if (pMjSound) pMjSound->PlayMjVoice(player[seat].bSex, player[seat].bVoice, mj);
 }
 
 void CMj::SpeakAction(int seat, int slot) {
-  if (pDxSound) pDxSound->PlayActionVoice(player[seat].bSex, player[seat].bVoice, slot);
+  if (pMjSound) pMjSound->PlayActionVoice(player[seat].bSex, player[seat].bVoice, slot);
 }
 
 bool CMj::CanWinWith(int seat, tagMj mj, int* fan) {
@@ -129,7 +127,7 @@ void CMj::TurnAfterDraw(int seat) {
     Redraw();
     ReplayHover();
     RestrictToQue();
-    FlashGameWindow(hWnd);
+    if (pMjScreens) pMjScreens->FlashGameWindow(hWnd);
     return;
   }
   if (seat == 0) {
@@ -291,7 +289,7 @@ void CMj::EndHand(bool wallEmpty) {
   }
   if (wallEmpty) SettleHand();
   OnHandDone();
-  if (pScoreForm) pScoreForm->Show();
+  if (pMjScreens) pMjScreens->ShowScoreSheet();
   for (int s = 0; s < 4; s++) {
     CMjPlayer& p = player[s];
     for (int i = 0; i < p.HandCount(); i++)

@@ -132,3 +132,5 @@ void CProxySocket::SetTarget(const std::string& host, uint16_t port) {
   if (addr == pf::kInAddrNone) addr = pf::resolveHost(host);
   dwTargetAddr = addr;
 }
+
+CNetSender netSender;

@@ -4,32 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "core/MjNetMsg.h"
+#include "core/MjPorts.h"
 #include "platform/ClientSocket.h"
 
 // The online client of the earlier networked game. Nothing in this game opens a connection: the
 // game object's net flag stays 0 and pClientInfo stays null, so these pieces only keep what the
 // net-mode branches and the online screens call.
 
-constexpr int NET_MSG_SIZE = 129;
 constexpr int NET_SENDBUF_SIZE = 10000;
 constexpr int NET_TABLE_COUNT = 100;
-
-// Message types (byte 0).
-enum : uint8_t {
-  NET_MSG_ACTION = 1,
-  NET_MSG_DISCARD = 2,
-  NET_MSG_START = 103,      // 'g'
-  NET_MSG_KEEPALIVE = 104,  // 'h'
-  NET_MSG_CHAT = 110,       // 'n'
-};
-// Action codes (byte 3 of an action).
-enum : uint8_t {
-  NET_ACT_PASS = 0,
-  NET_ACT_PENG = 2,
-  NET_ACT_GANG = 3,
-  NET_ACT_HU = 4,
-  NET_ACT_CHOICE = 5,  // the ti, piao and piaono buttons
-};
 
 constexpr int NET_TABLE_RECORD = 93;  // four names of 20 bytes, four occupied bytes, 9 more
 constexpr int NET_NAME_BYTES = 20;
@@ -124,3 +108,10 @@ int NetTakeBytes(ClientInfo* info, const uint8_t* data, size_t length, Fn&& onMe
   }
   return whole;
 }
+
+// The game object's messages go out through the client's connection.
+class CNetSender : public IMjNet {
+ public:
+  void Send(const uint8_t* msg, int length) override { SendPacket(pClientInfo, msg, length); }
+};
+extern CNetSender netSender;

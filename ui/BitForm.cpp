@@ -3,7 +3,6 @@
 #include "core/Mj.h"
 #include "display/Picture.h"
 
-uint8_t nCurrentScene = SCENE_TABLE;
 uint8_t bShowMessage = 0;
 
 CBitForm::CBitForm(const std::string& picture, CMj* owner) : strBackground(picture), pOwner(owner) {

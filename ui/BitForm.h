@@ -8,8 +8,6 @@
 
 class CMj;
 
-// The scene byte: which screen is open (an MjScene).
-extern uint8_t nCurrentScene;
 // While 1 the message overlay is drawn last and takes every mouse event.
 extern uint8_t bShowMessage;
 

@@ -15,6 +15,8 @@ const char* const kWords[] = {"peng.wav", "gang.wav", "hu.wav", "zimo.wav", "dia
 }  // namespace
 
 CDxSound::CDxSound(pf::HWND hwnd) : hWnd(hwnd) {
+  // The newest sound object is the one the game plays through.
+  pMjSound = this;
   // 1 to 3: the device. Ours has no cooperative level to refuse and no primary buffer to make.
   if (!pf::audioOutput()) {
     Log.Trace("DirectSoundCreate失败!\n");
@@ -46,7 +48,10 @@ CDxSound::CDxSound(pf::HWND hwnd) : hWnd(hwnd) {
   LoadVoiceBank(3, false);
 }
 
-CDxSound::~CDxSound() = default;  // every buffer goes with its slot
+// Every buffer goes with its slot.
+CDxSound::~CDxSound() {
+  if (pMjSound == this) pMjSound = nullptr;
+}
 
 CDxSound::Buffer CDxSound::LoadWave(const std::string& path) {
   // A missing or damaged file, or one in a format the device does not take, gives no buffer.

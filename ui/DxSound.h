@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "core/MjPorts.h"
 #include "core/Tiles.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
 
 // The sound object: the effects and the dialect voices, each a buffer loaded whole at start and
 // played once. Without a sound device it stays failed and every call is silent.
-class CDxSound {
+class CDxSound : public IMjSound {
  public:
   using Buffer = std::unique_ptr<pf::SoundBuffer>;
   static constexpr int kBanks = 4;
@@ -21,14 +22,14 @@ class CDxSound {
   CDxSound(const CDxSound&) = delete;
   CDxSound& operator=(const CDxSound&) = delete;
 
-  void SetSoundOn(uint8_t on) { bSoundOn = on; }
-  void SetVoiceOn(uint8_t on) { bVoiceOn = on; }
-  void PlayEffect(int slot);
-  void PlayMjVoice(uint8_t sex, uint8_t variant, tagMj mj);
-  void PlayActionVoice(uint8_t sex, uint8_t variant, int slot);
+  void SetSoundOn(uint8_t on) override { bSoundOn = on; }
+  void SetVoiceOn(uint8_t on) override { bVoiceOn = on; }
+  void PlayEffect(int slot) override;
+  void PlayMjVoice(uint8_t sex, uint8_t variant, tagMj mj) override;
+  void PlayActionVoice(uint8_t sex, uint8_t variant, int slot) override;
   void SetVolume(int32_t volume);
   void StopMenuWave();
-  void StopTinyGameWave();
+  void StopTinyGameWave() override;
   Buffer LoadWave(const std::string& path);
   void LoadVoiceBank(int bank, bool male);
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MjPorts.h"
 #include "ui/BitForm.h"
 #include "ui/DxEdit.h"
 #include "ui/ShowMessageForm.h"
@@ -23,3 +24,16 @@ extern CNewGameDlg* pNewGameDlg;
 extern CInputNameDlg* pInputNameDlg;
 extern CItemForm* pItemForm;
 extern CModeForm* pModeForm;
+
+// The screens as the game object sees them.
+class CFormScreens : public IMjScreens {
+ public:
+  void ShowMessage(const std::string& text) override;
+  void ShowScoreSheet() override;
+  void FlashGameWindow(pf::HWND hwnd) override;
+  int SaveSlot() const override;
+  void ShowSaveSlots() override;
+  bool BlinkCaret() override;
+  bool StepMenuLogo() override;
+};
+extern CFormScreens formScreens;

@@ -2,19 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MjPlayer.h"
 #include "ui/BitForm.h"
 
 class CBitCheckBox;
 class CDxEdit;
-
-// One of the 18 characters a seat can show: its display name and sex (1 male, 0 female). The
-// face pictures are graphic\inputname\face<n>.bmp with n = index + 1.
-struct tagCharacter {
-  const char* szName;
-  uint8_t bSex;
-};
-constexpr int MJ_CHARACTER_COUNT = 18;
-extern const tagCharacter MjCharacters[MJ_CHARACTER_COUNT];
 
 // The name and opponent choice, SCENE_NAME, before a new game: the human's name, a character for
 // each seat and six rule switches. OK or Enter in the name box starts the game.
