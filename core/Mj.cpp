@@ -8,11 +8,6 @@
 #include "platform/Url.h"
 #include "platform/Sound.h"
 #include "shell/Log.h"
-#include "shell/Net.h"
-#include "ui/DxEdit.h"
-#include "ui/DxSound.h"
-#include "ui/Forms.h"
-#include "ui/Midi.h"
 
 uint8_t nCurrentScene = SCENE_TABLE;
 
@@ -134,9 +129,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
 
   // 6. The sound.
   Log.Trace("Direct Sound init.\n");
-  pDxSound = new CDxSound(hwnd);
-  pMjScreens = &formScreens;
-  pMjNet = &netSender;
+  if (pMjScreens) pMjScreens->MakeSound(hwnd);
 
   // 7. The game's timers; 8. the seats' timer ids.
   MakeTimers();
@@ -150,24 +143,10 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
     player[seat].pActionTimer->Enable(false);
   }
 
-  // 9. The screens.
-  Log.Trace("New Form Start\n");
+  // 9. The screens; 10. the music object.
+  if (pMjScreens) pMjScreens->MakeScreens(*this);
   const std::string dir = pf::programFolder();
-  pScoreForm = new CScoreForm(dir + "Graphic\\NewStyle\\ScoreForm\\background.bmp", this);
-  pWelComForm = new CWelComForm(this);
-  pSetForm = new CSetForm(dir + "Graphic\\NewStyle\\OptionForm\\background.bmp", this);
-  pNewGameDlg = new CNewGameDlg(dir + "Graphic\\MessageBox\\background.bmp", this);
-  pInputNameDlg = new CInputNameDlg(this);
-  pItemForm = new CItemForm(dir + "Graphic\\itemwin\\bgrnd.bmp", this);
-  pModeForm = new CModeForm(this);
-  pShowMessageForm = new CShowMessageForm(dir + "Graphic\\ShowMessage\\background.bmp", this);
-  pInfoForm = new CInfoForm(dir + "Graphic\\ShowMessage\\background.bmp", this);
-  Log.Trace("New Form ok.\n");
-
-  // 10. The music object.
-  pMidi = new CMidi(hwnd);
   bMusic = 0;
-  Log.Trace("New Midi.\n");
 
   // 11. The wall.
   for (int i = 0; i < MJ_WALL_SIZE; ++i) bWall[i] = bWallCopy[i] = static_cast<uint8_t>(i);
@@ -210,11 +189,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   bDrawSwitch2 = 0;
 
   // 16. The chat box of the online mode, kept hidden.
-  pChatEdit = new CDxEdit(dir + "Graphic\\input.bmp");
-  pChatEdit->bFocus = 1;
-  pChatEdit->SetPos(256, 563);
-  pChatEdit->crText = 0xFFFFFF;
-  pChatEdit->bVisible = 0;
+  if (pMjScreens) pMjScreens->MakeChatBox(*this);
 
   // 17. The link labels.
   links[0].SetLink(265, 572, "奎拉网小游戏下载", std::string(kSite) + "/xiaoyouxi/?zaru");
@@ -227,7 +202,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
 
   // 19. The settings.
   LoadSet(dir + "SET.ini");
-  pMjSound->SetSoundOn(bSound);
+  if (pMjSound) pMjSound->SetSoundOn(bSound);
   Log.Trace("Sound Load Ok.\n");
 
   // 20. The layout, which places the buttons.
@@ -245,7 +220,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   // 22. The start logo over the title menu.
   bLogo = 1;
   nLogoTicks = 0;
-  pModeForm->Show();
+  if (pMjScreens) pMjScreens->ShowModeForm();
   Log.Trace("CMj is ok.\n");
 }
 
@@ -253,36 +228,14 @@ CMj::~CMj() {
   exitSettings.emplace();
   if (bDisplayReady) SaveSet(pf::programFolder() + "SET.ini");
 
-  delete pChatEdit;
-  pChatEdit = nullptr;
-
   for (CMjTimer*& t : pTimer) {
     delete t;
     t = nullptr;
   }
   pGangTimer = nullptr;
 
-  // Each global is cleared before its object goes, so nothing reaches a screen being freed.
-  auto drop = [](auto*& global) {
-    auto* p = global;
-    global = nullptr;
-    delete p;
-  };
-  drop(pScoreForm);
-  drop(pWelComForm);
-  drop(pSetForm);
-  drop(pNewGameDlg);
-  drop(pInputNameDlg);
-  drop(pItemForm);
-  drop(pModeForm);
-  drop(pShowMessageForm);
-  drop(pInfoForm);
-  pMjScreens = nullptr;
-  pMjNet = nullptr;
-  drop(pDxSound);
-
-  delete pMidi;
-  pMidi = nullptr;
+  // The chat box, the screens, the sound object and the music object.
+  if (pMjScreens) pMjScreens->FreeAll(*this);
   // The link labels, the win checker, the buttons, the renderer and the players follow as members.
 }
 

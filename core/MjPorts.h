@@ -5,6 +5,8 @@
 #include "core/Tiles.h"
 #include "platform/Window.h"
 
+class CMj;
+
 // What the game object asks of the layers above it. core/ declares them; the sound object, the
 // screens and the online client implement them, and start-up installs them.
 
@@ -25,6 +27,13 @@ class IMjSound {
 class IMjScreens {
  public:
   virtual ~IMjScreens() = default;
+  // The game object's start-up makes, at their places in it, the sound object, the screens with
+  // the music object, and the chat box; its end frees them.
+  virtual void MakeSound(pf::HWND hwnd) = 0;
+  virtual void MakeScreens(CMj& mj) = 0;
+  virtual void MakeChatBox(CMj& mj) = 0;
+  virtual void FreeAll(CMj& mj) = 0;
+  virtual void ShowModeForm() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   virtual void ShowScoreSheet() = 0;
   // Draws the player's eye to the window when the turn comes.
@@ -46,7 +55,8 @@ class IMjNet {
   virtual void Send(const uint8_t* msg, int length) = 0;
 };
 
-// Installed at start-up; null where nothing implements them (the game then stays silent).
+// Installed at start-up; null where nothing implements them (the game object then has no screens,
+// no sound and no server).
 extern IMjSound* pMjSound;
 extern IMjScreens* pMjScreens;
 extern IMjNet* pMjNet;

@@ -16,7 +16,9 @@
 #include "platform/Profile.h"
 #include "platform/Random.h"
 #include "platform/ResLib.h"
+#include "ui/Forms.h"
 #include "shell/Log.h"
+#include "shell/Net.h"
 #include "shell/WndProc.h"
 
 // The window icon, embedded at build time; empty when the build had none.
@@ -160,6 +162,8 @@ int main() {
   // so no frame is converted to another format and back.
   pf::setDesktopFormat(pf::formatRgb565());
   SetPictureResLib(&hResDll);  // pictures missing on disk come from the library while it is loaded
+  InstallFormScreens();
+  pMjNet = &netSender;
   CMj* mj = new CMj(hMainWnd);
   pf::freeResLib(hResDll);
   hResDll = 0;  // a freed library finds nothing, and nobody should try

@@ -10,11 +10,9 @@ if(NOT ROOT)
 endif()
 
 # Includes of core/ that still reach up: the game object's fields hold the renderer, the buttons
-# and the link labels, and its screen building and input routing still live beside it.
+# and the link labels, and its input routing still lives beside it.
 set(PENDING
   "core/Mj.h:display/MjDraw.h" "core/Mj.h:ui/BitButton.h" "core/Mj.h:ui/DxLinkLabel.h"
-  "core/Mj.cpp:shell/Net.h" "core/Mj.cpp:ui/DxEdit.h" "core/Mj.cpp:ui/DxSound.h"
-  "core/Mj.cpp:ui/Forms.h" "core/Mj.cpp:ui/Midi.h"
   "core/MjInput.cpp:ui/DxEdit.h" "core/MjInput.cpp:ui/DxSound.h" "core/MjInput.cpp:ui/Forms.h"
   "core/MjInput.cpp:ui/LoginForm.h" "core/MjInput.cpp:ui/NetRoomForm.h"
   "core/MjInput.cpp:shell/Net.h")

@@ -2,6 +2,9 @@
 
 #include "core/Mj.h"
 #include "platform/Path.h"
+#include "shell/Log.h"
+#include "ui/DxSound.h"
+#include "ui/Midi.h"
 
 CScoreForm* pScoreForm = nullptr;
 CWelComForm* pWelComForm = nullptr;
@@ -12,6 +15,63 @@ CItemForm* pItemForm = nullptr;
 CModeForm* pModeForm = nullptr;
 
 CFormScreens formScreens;
+
+void InstallFormScreens() { pMjScreens = &formScreens; }
+
+void CFormScreens::MakeSound(pf::HWND hwnd) { pDxSound = new CDxSound(hwnd); }
+
+void CFormScreens::MakeScreens(CMj& mj) {
+  CMj* owner = &mj;
+  Log.Trace("New Form Start\n");
+  const std::string dir = pf::programFolder();
+  pScoreForm = new CScoreForm(dir + "Graphic\\NewStyle\\ScoreForm\\background.bmp", owner);
+  pWelComForm = new CWelComForm(owner);
+  pSetForm = new CSetForm(dir + "Graphic\\NewStyle\\OptionForm\\background.bmp", owner);
+  pNewGameDlg = new CNewGameDlg(dir + "Graphic\\MessageBox\\background.bmp", owner);
+  pInputNameDlg = new CInputNameDlg(owner);
+  pItemForm = new CItemForm(dir + "Graphic\\itemwin\\bgrnd.bmp", owner);
+  pModeForm = new CModeForm(owner);
+  pShowMessageForm = new CShowMessageForm(dir + "Graphic\\ShowMessage\\background.bmp", owner);
+  pInfoForm = new CInfoForm(dir + "Graphic\\ShowMessage\\background.bmp", owner);
+  Log.Trace("New Form ok.\n");
+  mj.pMidi = new CMidi(mj.GetWindow());
+  Log.Trace("New Midi.\n");
+}
+
+void CFormScreens::MakeChatBox(CMj& mj) {
+  mj.pChatEdit = new CDxEdit(pf::programFolder() + "Graphic\\input.bmp");
+  mj.pChatEdit->bFocus = 1;
+  mj.pChatEdit->SetPos(256, 563);
+  mj.pChatEdit->crText = 0xFFFFFF;
+  mj.pChatEdit->bVisible = 0;
+}
+
+void CFormScreens::FreeAll(CMj& mj) {
+  delete mj.pChatEdit;
+  mj.pChatEdit = nullptr;
+  // Each global is cleared before its object goes, so nothing reaches a screen being freed.
+  auto drop = [](auto*& global) {
+    auto* p = global;
+    global = nullptr;
+    delete p;
+  };
+  drop(pScoreForm);
+  drop(pWelComForm);
+  drop(pSetForm);
+  drop(pNewGameDlg);
+  drop(pInputNameDlg);
+  drop(pItemForm);
+  drop(pModeForm);
+  drop(pShowMessageForm);
+  drop(pInfoForm);
+  drop(pDxSound);
+  delete mj.pMidi;
+  mj.pMidi = nullptr;
+}
+
+void CFormScreens::ShowModeForm() {
+  if (pModeForm) pModeForm->Show();
+}
 
 void CFormScreens::ShowMessage(const std::string& text) {
   if (!pShowMessageForm) return;

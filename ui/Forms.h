@@ -28,6 +28,11 @@ extern CModeForm* pModeForm;
 // The screens as the game object sees them.
 class CFormScreens : public IMjScreens {
  public:
+  void MakeSound(pf::HWND hwnd) override;
+  void MakeScreens(CMj& mj) override;
+  void MakeChatBox(CMj& mj) override;
+  void FreeAll(CMj& mj) override;
+  void ShowModeForm() override;
   void ShowMessage(const std::string& text) override;
   void ShowScoreSheet() override;
   void FlashGameWindow(pf::HWND hwnd) override;
@@ -37,3 +42,5 @@ class CFormScreens : public IMjScreens {
   bool StepMenuLogo() override;
 };
 extern CFormScreens formScreens;
+// Start-up: the game objects made from now on build and show these screens.
+void InstallFormScreens();

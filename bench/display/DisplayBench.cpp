@@ -7,6 +7,7 @@
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
 #include "support/TempDir.h"
+#include "ui/Forms.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct Game {
     backend.setWindow(&window);
     hMainWnd = &window;
     bFullScreen = 0;
+    InstallFormScreens();
     pMj = new CMj(hMainWnd);
   }
   ~Game() {

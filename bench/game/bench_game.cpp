@@ -7,6 +7,7 @@
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
 #include "support/TempDir.h"
+#include "ui/Forms.h"
 #include "ui/BitForm.h"
 
 namespace {
@@ -44,6 +45,7 @@ void BM_GameTenMinutesOnTheMenu(benchmark::State& state) {
     pf::Window win("bench", WndProc);
     hMainWnd = &win;
     nCurrentScene = SCENE_TABLE;
+    InstallFormScreens();
     pMj = new CMj(hMainWnd);
     int n = backend.runFor(kTenMinutes);
     state.counters["messages"] = n;

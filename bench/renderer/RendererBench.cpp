@@ -10,6 +10,7 @@
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
 #include "support/TempDir.h"
+#include "ui/Forms.h"
 #include "ui/BitForm.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct Table {
     bFullScreen = 0;
     hResDll = pf::loadResLib(pf::programFolder() + "ViVev.dll");
     SetPictureResLib(&hResDll);
+    InstallFormScreens();
     pMj = new CMj(hMainWnd);
     pf::freeResLib(hResDll);
     hResDll = 0;

@@ -8,6 +8,7 @@
 #include "display/Picture.h"
 #include "platform/ResLib.h"
 #include "ui/BitForm.h"
+#include "shell/Net.h"
 #include "ui/Forms.h"
 
 namespace mjtest {
@@ -38,6 +39,8 @@ void HeadlessGame::Start(const GameStart& start) {
     hResDll = pf::loadResLib(pf::programFolder() + "ViVev.dll");
     SetPictureResLib(&hResDll);
   }
+  InstallFormScreens();
+  pMjNet = &netSender;
   pMj = new CMj(hMainWnd);
   if (start.builtProgram) {
     pf::freeResLib(hResDll);
