@@ -10,12 +10,10 @@ if(NOT ROOT)
 endif()
 
 # Includes of core/ that still reach up: the game object's fields hold the renderer, the buttons
-# and the link labels, and its input routing still lives beside it.
+# and the link labels.
 set(PENDING
   "core/Mj.h:display/MjDraw.h" "core/Mj.h:ui/BitButton.h" "core/Mj.h:ui/DxLinkLabel.h"
-  "core/MjInput.cpp:ui/DxEdit.h" "core/MjInput.cpp:ui/DxSound.h" "core/MjInput.cpp:ui/Forms.h"
-  "core/MjInput.cpp:ui/LoginForm.h" "core/MjInput.cpp:ui/NetRoomForm.h"
-  "core/MjInput.cpp:shell/Net.h")
+)
 
 set(errors "")
 file(GLOB_RECURSE files RELATIVE ${ROOT}
