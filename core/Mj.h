@@ -46,6 +46,10 @@ enum {
   MJ_BUTTON_COUNT = 34,
 };
 
+// The maker's site. Only the paths and the query are fixed; the address stays built in so that
+// nothing read from a file can choose what a click opens.
+inline constexpr const char* kMjSite = "http://www.example.com";
+
 constexpr int MJ_TIMER_COUNT = 16;
 constexpr int MJ_LINK_MAX = 10;
 
@@ -203,6 +207,7 @@ class CMj {
   // Fields, in the order the game keeps them.
   CMjPlayer player[4];
   CMjDraw mjDraw;
+  IMjView* pView = &mjDraw;  // the rules reach the renderer through this
   uint8_t bWall[MJ_WALL_SIZE];
   uint8_t bWallCopy[MJ_WALL_SIZE];
   uint8_t bStack[54];

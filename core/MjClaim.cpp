@@ -11,10 +11,10 @@ bool CMj::DeclinesWin(int seat, int fan) {
 }
 
 void CMj::FlyClaimedTile(int from, int to, tagMj mj) {
-  mjDraw.StartClaimFlight(to, from, mj);
+  pView->StartClaimFlight(to, from, mj);
   mjDraw.SetAnimKind(3);
   Redraw();
-  while (!mjDraw.StepFlight(30)) Redraw();
+  while (!pView->StepFlight(30)) Redraw();
   mjDraw.SetAnimKind(0);
 }
 

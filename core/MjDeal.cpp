@@ -11,12 +11,12 @@ const int kSideStart[4] = {0, 41, 27, 14};
 }  // namespace
 
 void CMj::NewGame() {
-  mjDraw.LoadRoomBackground();
+  pView->LoadRoomBackground();
   nGameMode = 1;
   GetTimer(TIMER_CHECK_HU)->Enable(false);
   GetTimer(TIMER_PENG)->Enable(false);
   for (int s = 0; s < 4; s++) player[s].nCoins = 10000;
-  for (int s = 1; s < 4; s++) mjDraw.LoadAvatar(s, player[s].nCharacter + 1);
+  for (int s = 1; s < 4; s++) pView->LoadAvatar(s, player[s].nCharacter + 1);
   nDealer = 0;
   // The opponents go by their characters' names.
   for (int s = 1; s < 4; s++)
@@ -58,7 +58,7 @@ void CMj::NewHand() {
   for (int s = 0; s < 4; s++) {
     CMjPlayer& p = player[s];
     p.Reset();
-    mjDraw.InitDeskCursor(p, s);
+    pView->InitDeskCursor(p, s);
     p.bFace = 0;
     p.pFaceTimer->SetInterval(4000 + 500 * s);
     p.pFaceTimer->Enable(true);
@@ -66,17 +66,17 @@ void CMj::NewHand() {
   std::memset(bStack, 2, sizeof(bStack));
   CMjPlayer& human = player[0];
   human.nItemExchange = human.nItemShow = human.nItemHide = 1;
-  mjDraw.LoadTableTiles();
+  pView->LoadTableTiles();
   std::memset(nSeen, 0, sizeof(nSeen));
   std::memset(bHiddenDesk, 0, sizeof(bHiddenDesk));
-  mjDraw.ClearDesk();
+  pView->ClearDesk();
   mjDraw.SetShowHands(0);
   Redraw();
   pf::srandFromTime();
   nDie1 = pf::rand() % 6 + 1;
   nDie2 = pf::rand() % 6 + 1;
   Shuffle();
-  mjDraw.StartDiceRoll(nDealer, nDie1 - 1, nDie2 - 1);
+  pView->StartDiceRoll(nDealer, nDie1 - 1, nDie2 - 1);
   mjDraw.SetAnimKind(2);
   mjDraw.ShowDice(1);
   Redraw();
@@ -127,7 +127,7 @@ void CMj::TakeFromWall() {
 
 void CMj::DiceStep() {
   GetTimer(TIMER_STEP)->Enable(false);
-  if (mjDraw.StepDiceRoll()) {
+  if (pView->StepDiceRoll()) {
     mjDraw.SetAnimKind(0);
     Redraw();
     GetTimer(TIMER_DICE_SETTLED)->Enable(true);

@@ -46,7 +46,7 @@ void CMj::UseShowItem() {
   CMjPlayer& me = player[0];
   if (!Buy(me, me.nItemShow)) return;
   PlayWave("Wave\\showmj.wav", nullptr, kSndAsync | kSndFilename);
-  mjDraw.ShakeFrame();
+  pView->ShakeFrame();
   ShowAllHands(1);
   // The hands go face down again when TIMER_SHOW_HANDS fires.
   CMjTimer* t = GetTimer(TIMER_SHOW_HANDS);
@@ -59,7 +59,7 @@ void CMj::UseHideItem() {
   CMjPlayer& me = player[0];
   if (!Buy(me, me.nItemHide)) return;
   PlayWave("Wave\\hidemj.wav", nullptr, kSndAsync | kSndFilename);
-  mjDraw.RippleEffect();
+  pView->RippleEffect();
   me.bHideNext = 1;
 }
 

@@ -9,10 +9,10 @@ int32_t CMj::GetMultiplier(int fan) {
 
 void CMj::FlyChips(int from, int to) {
   Redraw();
-  mjDraw.StartChipFlight(from, to);
+  pView->StartChipFlight(from, to);
   mjDraw.SetAnimKind(1);
   Redraw();
-  while (!mjDraw.StepFlight(30)) Redraw();
+  while (!pView->StepFlight(30)) Redraw();
   mjDraw.SetAnimKind(0);
   Redraw();
 }

@@ -6,6 +6,34 @@
 #include "platform/Window.h"
 
 class CMj;
+class CMjPlayer;
+
+// The renderer as the game's rules drive it: the table's pictures, the desk, the flights, the
+// effects and the frame.
+class IMjView {
+ public:
+  virtual void ClearDesk() = 0;
+  virtual void InitDeskCursor(CMjPlayer& player, int seat) = 0;
+  virtual void LoadRoomBackground() = 0;
+  virtual void LoadAvatar(int seat, int character) = 0;
+  virtual void LoadTableTiles() = 0;
+  virtual void PutDeskTile(CMjPlayer& player, int seat, tagMj mj) = 0;
+  virtual void SaveDesk(uint8_t* block) const = 0;
+  virtual void LoadDesk(const uint8_t* block) = 0;
+  virtual bool StepFlight(int speed) = 0;
+  virtual void StartChipFlight(int from, int to) = 0;
+  virtual void StartDiscardFlight(int seat, int col, int row, tagMj mj, CMjPlayer* players) = 0;
+  virtual void StartClaimFlight(int claimer, int discarder, tagMj mj) = 0;
+  virtual void StartWallFlight(int slot, int seat) = 0;
+  virtual void StartDiceRoll(int seat, int a, int b) = 0;
+  virtual bool StepDiceRoll() = 0;
+  virtual void ShakeFrame() = 0;
+  virtual void RippleEffect() = 0;
+  virtual void Paint(CMj* game, uint8_t* stackHeights) = 0;
+  virtual void SwitchScreenMode() = 0;
+ protected:
+  ~IMjView() = default;
+};
 
 // What the game object asks of the layers above it. core/ declares them; the sound object, the
 // screens and the online client implement them, and start-up installs them.
@@ -34,6 +62,8 @@ class IMjScreens {
   virtual void MakeChatBox(CMj& mj) = 0;
   virtual void FreeAll(CMj& mj) = 0;
   virtual void ShowModeForm() = 0;
+  // The pointer at x, y over the table, as a mouse move routes it.
+  virtual void PointerMoved(CMj& mj, int x, int y) = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   virtual void ShowScoreSheet() = 0;
   // Draws the player's eye to the window when the turn comes.

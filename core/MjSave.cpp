@@ -128,7 +128,7 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
   g.b19 = CHu::Get19();
   g.b258 = CHu::Get258();
   static_assert(sizeof(g.desk) == CMjDraw::kDeskBlockSize, "the renderer's desk block");
-  mjDraw.SaveDesk(g.desk);
+  pView->SaveDesk(g.desk);
 
   // Never write a file that the game would refuse to load.
   std::string bytes = WriteSaveFile(g);
@@ -193,7 +193,7 @@ uint8_t CMj::LoadGame(const std::string& path) {
   nPengSeat = 0;
 
   // Prepare the table.
-  mjDraw.LoadRoomBackground();
+  pView->LoadRoomBackground();
   player[0].bVoice = 0;
   player[3].bVoice = 0;
   for (int seat = 0; seat < 4; ++seat) player[seat].bSex = (seat == 0 || seat == 2) ? 1 : 0;
@@ -218,11 +218,11 @@ uint8_t CMj::LoadGame(const std::string& path) {
   SetRain(g.bRain);
   CHu::Set19(g.b19);
   CHu::Set258(g.b258);
-  mjDraw.LoadDesk(g.desk);
+  pView->LoadDesk(g.desk);
 
   ShowClaimButtons(0);
   mjDraw.SetShowHands(0);
-  mjDraw.LoadTableTiles();
+  pView->LoadTableTiles();
   player[0].nItemExchange = player[0].nItemShow = player[0].nItemHide = 1;
 
   for (int seat = 0; seat < 4; ++seat) {
@@ -231,7 +231,7 @@ uint8_t CMj::LoadGame(const std::string& path) {
     return 0;  // the game stays loaded, as it was saved
   }
 
-  for (int seat = 1; seat < 4; ++seat) mjDraw.LoadAvatar(seat, static_cast<int>(player[seat].nCharacter) + 1);
+  for (int seat = 1; seat < 4; ++seat) pView->LoadAvatar(seat, static_cast<int>(player[seat].nCharacter) + 1);
   for (CMjPlayer& p : player)
     if (p.nCharacter < MJ_CHARACTER_COUNT) p.bSex = MjCharacters[p.nCharacter].bSex;
 

@@ -187,7 +187,7 @@ void CMj::OnTimer(uint32_t id) {
     case TIMER_FLIGHT: {  // a tile flies from the wall, one step a tick
       CMjTimer* t = GetTimer(TIMER_FLIGHT);
       t->Enable(false);
-      if (!mjDraw.StepFlight(60)) {
+      if (!pView->StepFlight(60)) {
         Redraw();
         t->Enable(true);
         return;

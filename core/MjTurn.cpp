@@ -15,6 +15,12 @@ int HandPlus(const CMjPlayer& p, tagMj extra, tagMj* out) {
 
 }  // namespace
 
+// The human's turn begins: no tile stays raised from before; the one under the pointer rises.
+void CMj::ReplayHover() {
+  player[0].nSelect = -1;
+  if (pMjScreens) pMjScreens->PointerMoved(*this, nMouseX, nMouseY);
+}
+
 void CMj::SoundEffect(int slot) {
   if (pMjSound) pMjSound->PlayEffect(slot);
 }
@@ -56,7 +62,7 @@ void CMj::GiveMj(uint8_t noDraw) {
     TakeFromWall();
     if (bAnimate) {
       Redraw();
-      mjDraw.StartWallFlight(nLastStack, seat);
+      pView->StartWallFlight(nLastStack, seat);
       mjDraw.SetAnimKind(4);
       GetTimer(TIMER_FLIGHT)->Enable(true);
       return;
@@ -239,14 +245,14 @@ void CMj::DiscardStep() {
   CMjPlayer& p = player[nDiscarder];
   p.bPlayed = 0;
   p.bGangDraw = 0;  // a discard laid on the desk ends the kong's claim to 杠上炮
-  mjDraw.PutDeskTile(p, nDiscarder, p.mjPlay);
+  pView->PutDeskTile(p, nDiscarder, p.mjPlay);
   if (bAnimate) {
     mjDraw.SetDeskFlag(p.nDeskCol, p.nDeskRow, 0);
     Redraw();
-    mjDraw.StartDiscardFlight(nDiscarder, p.nDeskCol, p.nDeskRow, p.mjPlay, player);
+    pView->StartDiscardFlight(nDiscarder, p.nDeskCol, p.nDeskRow, p.mjPlay, player);
     mjDraw.SetAnimKind(3);
     Redraw();
-    while (!mjDraw.StepFlight(30)) Redraw();
+    while (!pView->StepFlight(30)) Redraw();
     mjDraw.SetAnimKind(0);
     mjDraw.SetDeskFlag(p.nDeskCol, p.nDeskRow, 1);
   }

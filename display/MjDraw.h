@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/MjPorts.h"
 #include "core/Tiles.h"
 #include <vector>
 
@@ -29,7 +30,7 @@ void BuildColorTables();
 // The table renderer, in the form the game object drives it now: its set-up creates the
 // composition surface and its present hands that surface to the window. Pictures, layout,
 // painters, animations and desk grids come with the display.
-class CMjDraw {
+class CMjDraw : public IMjView {
  public:
   CMjDraw();
   ~CMjDraw();
@@ -46,10 +47,10 @@ class CMjDraw {
   void InitTables();
   // Writes SET.ini [Window] Style (1 for the newer look) when the game's display was up.
   void SaveStyle();
-  void SwitchScreenMode();
+  void SwitchScreenMode() override;
 
   // Composes the frame and presents it; Draw only composes.
-  void Paint(CMj* game, uint8_t* stackHeights);
+  void Paint(CMj* game, uint8_t* stackHeights) override;
   void Draw(CMj* game, uint8_t* stackHeights);
   void Compose(CMj* game, uint8_t* stackHeights);
   int Present();
@@ -59,34 +60,34 @@ class CMjDraw {
   void SetShowHands(uint8_t on) { bShowHands = on; }
   void ShowDice(uint8_t on) { bShowDice = on; }
   void SetAnimKind(uint8_t kind) { nAnimKind = kind; }
-  bool StepFlight(int speed);
+  bool StepFlight(int speed) override;
   bool HitTestHand(int x, int y, CMjPlayer& player);
   bool HoverHand(int x, int y, CMjPlayer& player);
-  void ClearDesk();
-  void InitDeskCursor(CMjPlayer& player, int seat);
+  void ClearDesk() override;
+  void InitDeskCursor(CMjPlayer& player, int seat) override;
 
   // Pictures that change with the game: the room, the opponents' faces, the desk-tile sheet.
-  void LoadRoomBackground();
-  void LoadAvatar(int seat, int character);
-  void LoadTableTiles();
+  void LoadRoomBackground() override;
+  void LoadAvatar(int seat, int character) override;
+  void LoadTableTiles() override;
 
   // Desk grids: a discard's cell, found by walking from the seat's cursor.
-  void PutDeskTile(CMjPlayer& player, int seat, tagMj mj);
+  void PutDeskTile(CMjPlayer& player, int seat, tagMj mj) override;
   void SetDeskFlag(int col, int row, uint8_t on) {
     if (col >= 0 && col < 20 && row >= 0 && row < 20) bDeskUsed[col][row] = on;
   }
   static constexpr int kDeskBlockSize = 1200;
   // The desk block of a save file: 400 occupancy bytes, then 400 tiles, both [column][row].
-  void SaveDesk(uint8_t* block) const;
-  void LoadDesk(const uint8_t* block);
+  void SaveDesk(uint8_t* block) const override;
+  void LoadDesk(const uint8_t* block) override;
 
   // Animations: one at a time, drawn by the frame according to nAnimKind.
-  void StartChipFlight(int from, int to);
-  void StartDiscardFlight(int seat, int col, int row, tagMj mj, CMjPlayer* players);
-  void StartClaimFlight(int claimer, int discarder, tagMj mj);
-  void StartWallFlight(int slot, int seat);
-  void StartDiceRoll(int seat, int a, int b);
-  bool StepDiceRoll();
+  void StartChipFlight(int from, int to) override;
+  void StartDiscardFlight(int seat, int col, int row, tagMj mj, CMjPlayer* players) override;
+  void StartClaimFlight(int claimer, int discarder, tagMj mj) override;
+  void StartWallFlight(int slot, int seat) override;
+  void StartDiceRoll(int seat, int a, int b) override;
+  bool StepDiceRoll() override;
   void Repaint();
 
   // Painters (the frame's parts), drawing onto lpDDSPla.
@@ -141,8 +142,8 @@ class CMjDraw {
   void ReleaseAtExit();
   void ReleaseFrameSurfaces();
   // Screen effects (Effects.cpp): the shake and the ripple with its two height maps.
-  void ShakeFrame();
-  void RippleEffect();
+  void ShakeFrame() override;
+  void RippleEffect() override;
   int InitRipple();
   void RippleDrop(int x, int y, int radius, int depth);
   void RippleStep();

@@ -95,10 +95,6 @@ void CBitButtonArray::SetPos(int index, int x, int y) {
   if (CBitButton* b = GetButton(index)) b->SetPos(x, y);
 }
 
-CBitButton* CBitButtonArray::GetButton(int index) const {
-  return index >= 0 && index < nCount ? pButton[index] : nullptr;
-}
-
 void CBitButtonArray::Draw() {
   for (int i = 0; i < nCount; ++i) pButton[i]->Draw();
 }

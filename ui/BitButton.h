@@ -50,7 +50,7 @@ class CBitButtonArray {
   // False when the array is full: a 51st button is not made.
   bool Add(const std::string& picture, const std::string& caption);
   void SetPos(int index, int x, int y);
-  CBitButton* GetButton(int index) const;
+  CBitButton* GetButton(int index) const { return index >= 0 && index < nCount ? pButton[index] : nullptr; }
   int GetCount() const { return nCount; }
   // In index order: a later button lies over an earlier one.
   void Draw();

@@ -69,6 +69,8 @@ void CFormScreens::FreeAll(CMj& mj) {
   mj.pMidi = nullptr;
 }
 
+void CFormScreens::PointerMoved(CMj& mj, int x, int y) { mj.OnMouseMove(x, y); }
+
 void CFormScreens::ShowModeForm() {
   if (pModeForm) pModeForm->Show();
 }

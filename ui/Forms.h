@@ -33,6 +33,7 @@ class CFormScreens : public IMjScreens {
   void MakeChatBox(CMj& mj) override;
   void FreeAll(CMj& mj) override;
   void ShowModeForm() override;
+  void PointerMoved(CMj& mj, int x, int y) override;
   void ShowMessage(const std::string& text) override;
   void ShowScoreSheet() override;
   void FlashGameWindow(pf::HWND hwnd) override;

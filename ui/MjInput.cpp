@@ -171,12 +171,6 @@ void CMj::OnMouseMove(int x, int y) {
   if (mjDraw.HoverHand(x, y, me)) HoverChanged();
 }
 
-// The human's turn begins: no tile stays raised from before; the one under the pointer rises.
-void CMj::ReplayHover() {
-  player[0].nSelect = -1;
-  OnMouseMove(nMouseX, nMouseY);
-}
-
 void CMj::OnLButtonUp(int x, int y) {
   if (bShowMessage) {
     if (pShowMessageForm) pShowMessageForm->MouseUp(x, y);

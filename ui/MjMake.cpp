@@ -1,0 +1,216 @@
+#include <cstring>
+#include <string>
+
+#include "core/Mj.h"
+#include "display/DDraw.h"
+#include "platform/Path.h"
+#include "shell/Log.h"
+
+// The game object's start-up and end: it builds the renderer, the table's buttons and the link
+// labels it holds, and has the installed screens build theirs.
+
+namespace {
+
+struct ButtonSpec {
+  const char* picture;  // a file under the program folder, or a resource name (IDB_...)
+  const char* caption;
+  uint8_t visible;
+  uint8_t enabled;
+};
+
+const ButtonSpec kButtons[MJ_BUTTON_COUNT] = {
+    {"Graphic\\NewStyle\\peng.bmp", "", 0, 0},
+    {"Graphic\\NewStyle\\gang.bmp", "", 0, 0},
+    {"Graphic\\NewStyle\\hu.bmp", "", 0, 0},
+    {"Graphic\\NewStyle\\guo.bmp", "", 0, 0},
+    {"IDB_BUTTON", "出", 0, 1},
+    {"IDB_BUTTON", "OK", 0, 1},
+    {"Graphic\\MainForm\\newgame.bmp", "", 0, 1},
+    {"IDB_BUTTON", "设置", 0, 1},
+    {"IDB_BUTTON", "规则", 0, 1},
+    {"Graphic\\MainForm\\Close.bmp", "", 0, 1},
+    {"IDB_BUTTON", "缩小", 0, 1},
+    {"IDB_BUTTON_QUEDING", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\newstyle\\daoju.bmp", "", 1, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\start.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\MainMenu.bmp", "", 1, 1},
+    {"Graphic\\NewStyle\\send.bmp", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\btn_invite.bmp", "", 0, 0},
+    {"Graphic\\MainForm\\help.bmp", "", 0, 1},
+    {"Graphic\\ti.bmp", "", 0, 1},
+    {"Graphic\\tang.bmp", "", 0, 1},
+    {"Graphic\\piao.bmp", "", 0, 1},
+    {"Graphic\\piaono.bmp", "", 0, 1},
+    {"Graphic\\chi.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\设置.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\网站.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\帮助.bmp", "", 0, 1},
+    {"Graphic\\NewStyle\\离开.bmp", "", 0, 1},
+    {"Graphic\\dingzhang\\wan.bmp", "", 0, 1},
+    {"Graphic\\dingzhang\\tiao.bmp", "", 0, 1},
+    {"Graphic\\dingzhang\\tong.bmp", "", 0, 1},
+};
+
+const char* const kSeatNames[4] = {"玩家", "东家", "北家", "西家"};
+
+}  // namespace
+
+CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
+  // 2. Field defaults.
+  nShownCountDown = 0;
+  bQuePhase = 0;
+  bDingQue = 1;
+  bZimoJia = 1;
+  ai.bAvoidQue = bDingQue;
+  hu.SetRefuseQue(bDingQue);
+  nSpeedDelay = 100;
+
+  // 3. The directory servers of the online mode.
+  ReadDirConfig();
+
+  // 4. The display.
+  BuildColorTables();
+  mjDraw.SetGame(this);
+  Log.Trace("DirectX init.\n");
+  bool displayOk = bFullScreen ? mjDraw.InitFullScreen(hwnd) : mjDraw.InitWindowed();
+  if (!displayOk) return;  // the caller deletes the object without writing the settings
+  bDisplayReady = 1;
+
+  // 5.
+  bDrawFrames = 1;
+  bYuYin = 0;
+
+  // 6. The sound.
+  Log.Trace("Direct Sound init.\n");
+  if (pMjScreens) pMjScreens->MakeSound(hwnd);
+
+  // 7. The game's timers; 8. the seats' timer ids.
+  MakeTimers();
+  nGangAnim = 0;
+  std::memset(nGangPay, 0, sizeof(nGangPay));
+  nLinkPage = 0;
+  for (uint32_t seat = 0; seat < 4; ++seat) {
+    player[seat].pFaceTimer->SetID(TIMER_FACE + seat);
+    player[seat].pWaitTimer->SetID(TIMER_WAIT + seat);
+    player[seat].pActionTimer->SetID(TIMER_ACTION + seat);
+    player[seat].pActionTimer->Enable(false);
+  }
+
+  // 9. The screens; 10. the music object.
+  if (pMjScreens) pMjScreens->MakeScreens(*this);
+  const std::string dir = pf::programFolder();
+  bMusic = 0;
+
+  // 11. The wall.
+  for (int i = 0; i < MJ_WALL_SIZE; ++i) bWall[i] = bWallCopy[i] = static_cast<uint8_t>(i);
+
+  // 12. The seats.
+  for (int seat = 0; seat < 4; ++seat) {
+    player[seat].nMjCount = 0;
+    player[seat].nSelect = -1;
+    player[seat].bSex = (seat == 0 || seat == 2) ? 1 : 0;
+  }
+
+  // 13. The wall stacks.
+  std::memset(bStack, 2, sizeof(bStack));
+
+  // 14. Names and voices.
+  for (int seat = 0; seat < 4; ++seat) {
+    std::memset(player[seat].szName, 0, sizeof(player[seat].szName));
+    std::strcpy(player[seat].szName, kSeatNames[seat]);
+  }
+  player[0].bVoice = 0;
+  player[3].bVoice = 0;
+
+  // 15. Turn and rule state.
+  nCurPlayer = 0;
+  bNoDraw = 0;
+  bRain = 1;
+  bBrood = 1;
+  bSound = 1;
+  nDealer = 0;
+  bAnimate = 1;
+  bMusic = 1;
+  nChoosePhase = 0;
+  nHandState = 0;
+  bNetGame = 0;
+  nGameMode = 1;
+  bCapOn = 0;
+  nCap = 5;
+  nBaseStake = 1;
+  bDrawSwitch1 = 1;
+  bDrawSwitch2 = 0;
+
+  // 16. The chat box of the online mode, kept hidden.
+  if (pMjScreens) pMjScreens->MakeChatBox(*this);
+
+  // 17. The link labels.
+  links[0].SetLink(265, 572, "奎拉网小游戏下载", std::string(kMjSite) + "/xiaoyouxi/?zaru");
+  links[1].SetLink(465, 572, "提意见，帮助我们改进 ", std::string(kMjSite) + "/jianyi/?zaru");
+  nLinkCount = 2;
+
+  // 18. The table's buttons.
+  MakeButtons();
+  Log.Trace("New Button ok.\n");
+
+  // 19. The settings.
+  LoadSet(dir + "SET.ini");
+  if (pMjSound) pMjSound->SetSoundOn(bSound);
+  Log.Trace("Sound Load Ok.\n");
+
+  // 20. The layout, which places the buttons.
+  mjDraw.SetLink(&buttons);
+  mjDraw.InitLayout();
+  Log.Trace("CMj Ok.\n");
+
+  // 21. The faces.
+  for (uint32_t seat = 0; seat < 4; ++seat) {
+    player[seat].bFace = 0;
+    player[seat].pFaceTimer->SetInterval(4000 + 500 * seat);
+    player[seat].pFaceTimer->Enable(true);
+  }
+
+  // 22. The start logo over the title menu.
+  bLogo = 1;
+  nLogoTicks = 0;
+  if (pMjScreens) pMjScreens->ShowModeForm();
+  Log.Trace("CMj is ok.\n");
+}
+
+CMj::~CMj() {
+  exitSettings.emplace();
+  if (bDisplayReady) SaveSet(pf::programFolder() + "SET.ini");
+
+  for (CMjTimer*& t : pTimer) {
+    delete t;
+    t = nullptr;
+  }
+  pGangTimer = nullptr;
+
+  // The chat box, the screens, the sound object and the music object.
+  if (pMjScreens) pMjScreens->FreeAll(*this);
+  // The link labels, the win checker, the buttons, the renderer and the players follow as members.
+}
+
+void CMj::MakeButtons() {
+  const std::string dir = pf::programFolder();
+  for (const ButtonSpec& b : kButtons) {
+    std::string picture = b.picture;
+    if (picture.rfind("IDB_", 0) != 0) picture = dir + picture;
+    buttons.Add(picture, b.caption);
+  }
+  for (int i = 0; i < MJ_BUTTON_COUNT; ++i) {
+    CBitButton* b = buttons.GetButton(i);
+    b->bVisible = kButtons[i].visible;
+    b->bEnabled = kButtons[i].enabled;
+  }
+  pBtnHu = buttons.GetButton(BTN_HU);
+  pBtnGang = buttons.GetButton(BTN_GANG);
+  pBtnPeng = buttons.GetButton(BTN_PENG);
+  pBtnGuo = buttons.GetButton(BTN_GUO);
+  pBtnPlay = buttons.GetButton(BTN_PLAY);
+}
