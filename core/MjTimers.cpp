@@ -59,7 +59,8 @@ void CMj::StepFace(int seat) {
   }
   t->SetInterval(interval);
   t->Enable(true);
-  Redraw();
+  // Over the logo and the screens that fill the frame no face shows: nothing to draw again.
+  if (mjDraw.ShowsTable(this)) Redraw();
 }
 
 void CMj::StepMenu() {
@@ -142,8 +143,8 @@ void CMj::OnTimer(uint32_t id) {
           pInputNameDlg->pNameEdit->bCaret = !pInputNameDlg->pNameEdit->bCaret;
         Redraw();
       } else if (nCurrentScene == 0) {
+        // The table's chat box is never drawn, so its caret changes nothing on the screen.
         if (pChatEdit) pChatEdit->bCaret = !pChatEdit->bCaret;
-        Redraw();
       }
       return;
 

@@ -52,6 +52,9 @@ class CMjDraw {
   void Paint(CMj* game, uint8_t* stackHeights);
   void Draw(CMj* game, uint8_t* stackHeights);
   void Compose(CMj* game, uint8_t* stackHeights);
+  // Whether a frame composed now is the table, with the opponents' faces, rather than the logo
+  // or a screen that fills the whole frame.
+  bool ShowsTable(const CMj* game) const;
   int Present();
   // The next present shows the whole frame (the screen no longer holds the last one).
   void ShowAllNext() { bShowAll = 1; }

@@ -535,6 +535,17 @@ void CMjDraw::DrawFlying() {
 
 // ---------------------------------------------------------------- the frame
 
+bool CMjDraw::ShowsTable(const CMj* game) const {
+  if (game->bLogo) return false;
+  switch (nCurrentScene) {
+    case 6:
+    case 7:
+    case 11: return false;
+    case 2: return !(pSetForm && pSetForm->nReturnScene == 11);
+    default: return true;
+  }
+}
+
 void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   if (!lpDDSPla || !game) return;
   // 1. The start logo, fading in over white.
@@ -548,25 +559,24 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
     return;
   }
   // 2. The screens that fill the whole frame.
-  switch (nCurrentScene) {
-    case 6:
-      if (pWelComForm) pWelComForm->Draw();
-      return;
-    case 11:
-      if (pModeForm) pModeForm->Draw();
-      return;
-    case 7:
-      if (pWelComForm) pWelComForm->Draw();
-      if (pNewGameDlg) pNewGameDlg->Draw();
-      return;
-    case 2:
-      if (pSetForm && pSetForm->nReturnScene == 11) {
+  if (!ShowsTable(game)) {
+    switch (nCurrentScene) {
+      case 6:
+        if (pWelComForm) pWelComForm->Draw();
+        break;
+      case 11:
+        if (pModeForm) pModeForm->Draw();
+        break;
+      case 7:
+        if (pWelComForm) pWelComForm->Draw();
+        if (pNewGameDlg) pNewGameDlg->Draw();
+        break;
+      default:  // the settings over the title menu
         if (pModeForm) pModeForm->Draw();
         pSetForm->Draw();
-        return;
-      }
-      break;
-    default: break;
+        break;
+    }
+    return;
   }
   // 3 to 5. The room, the opponents, the table.
   Blt(Pics.room, 0, 0, 0, 0, Pics.room.width(), Pics.room.height(), DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);

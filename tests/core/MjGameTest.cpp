@@ -139,8 +139,9 @@ TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   runTo(2100);
   EXPECT_EQ(mj().bLogo, 0);
   EXPECT_EQ(ticks[108], 21);
-  // One frame per logo tick, and one per caret blink on the table.
-  EXPECT_EQ(backend.frames().count() - framesBefore, 21u + ticks[6]);
+  // One frame per logo tick; the caret of the table's hidden chat box draws nothing.
+  EXPECT_GT(ticks[6], 0);
+  EXPECT_EQ(backend.frames().count() - framesBefore, 21u);
 
   backend.mouseMove(310, 210);
   backend.mouseDown(310, 210);
