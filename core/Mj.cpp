@@ -78,10 +78,22 @@ struct TimerSpec {
 };
 
 const TimerSpec kTimers[MJ_TIMER_COUNT] = {
-    {1, 1000, false},  {2, 10000, false}, {3, 1000, false},   {4, 1000, false},
-    {5, 200, false},   {6, 500, true},    {7, 10000, false},  {8, 100, false},
-    {9, 500, false},   {100, 1000, true}, {103, 1000, false}, {104, 1, false},
-    {105, 1, false},   {106, 120000, true}, {107, 20, false}, {108, 100, true},
+    {TIMER_STEP, 1000, false},
+    {TIMER_SHOW_HANDS, 10000, false},
+    {TIMER_DISCARD_COUNTDOWN, 1000, false},
+    {TIMER_ACTION_COUNTDOWN, 1000, false},
+    {TIMER_BLINK, 200, false},
+    {TIMER_CARET, 500, true},
+    {TIMER_KEEPALIVE, 10000, false},
+    {TIMER_CHECK_HU, 100, false},
+    {TIMER_PENG, 500, false},
+    {TIMER_COUNTDOWN, 1000, true},
+    {TIMER_DICE_SETTLED, 1000, false},
+    {TIMER_FLIGHT, 1, false},
+    {TIMER_UNUSED, 1, false},
+    {TIMER_LINK_PAGE, 120000, true},
+    {TIMER_KONG_PAY, 20, false},
+    {TIMER_LOGO, 100, true},
 };
 
 const char* const kSeatNames[4] = {"玩家", "东家", "北家", "西家"};
@@ -124,9 +136,9 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   std::memset(nGangPay, 0, sizeof(nGangPay));
   nLinkPage = 0;
   for (uint32_t seat = 0; seat < 4; ++seat) {
-    player[seat].pFaceTimer->SetID(10 + seat);
-    player[seat].pWaitTimer->SetID(14 + seat);
-    player[seat].pActionTimer->SetID(18 + seat);
+    player[seat].pFaceTimer->SetID(TIMER_FACE + seat);
+    player[seat].pWaitTimer->SetID(TIMER_WAIT + seat);
+    player[seat].pActionTimer->SetID(TIMER_ACTION + seat);
     player[seat].pActionTimer->Enable(false);
   }
 
@@ -230,6 +242,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
 }
 
 CMj::~CMj() {
+  exitSettings.emplace();
   if (bDisplayReady) SaveSet(pf::programFolder() + "SET.ini");
 
   delete pChatEdit;
@@ -285,10 +298,11 @@ void CMj::MakeTimers() {
   for (int i = 0; i < MJ_TIMER_COUNT; ++i) {
     pTimer[i] = new CMjTimer();
     pTimer[i]->SetID(kTimers[i].id);
-    pTimer[i]->SetInterval(kTimers[i].id == 8 ? static_cast<uint32_t>(nSpeedDelay) : kTimers[i].interval);
+    pTimer[i]->SetInterval(kTimers[i].id == TIMER_CHECK_HU ? static_cast<uint32_t>(nSpeedDelay)
+                                                           : kTimers[i].interval);
     if (kTimers[i].running) pTimer[i]->Enable(true);
   }
-  pGangTimer = GetTimer(107);
+  pGangTimer = GetTimer(TIMER_KONG_PAY);
 }
 
 void CMj::MakeButtons() {
@@ -336,8 +350,8 @@ void CMj::SetPlayerName(const char* name) {
 void CMj::SwitchScreenMode() { mjDraw.SwitchScreenMode(); }
 
 int32_t CMj::GetCountDown() const {
-  CMjTimer* t3 = GetTimer(3);
-  CMjTimer* t4 = GetTimer(4);
+  CMjTimer* t3 = GetTimer(TIMER_DISCARD_COUNTDOWN);
+  CMjTimer* t4 = GetTimer(TIMER_ACTION_COUNTDOWN);
   if ((t3 && t3->IsEnabled()) || (t4 && t4->IsEnabled())) return nCountDown;
   return -1;
 }
@@ -370,7 +384,7 @@ void CMj::ShowClaimButtons(uint8_t on) {
 
 void CMj::ResetTable() {
   ShowClaimButtons(0);
-  GetTimer(1)->Enable(false);
+  GetTimer(TIMER_STEP)->Enable(false);
   bHumanPlayed = 0;
   bFirstHu = 0;
   nCurPlayer = 0;
@@ -413,7 +427,7 @@ void CMj::ClearNetMsg() { std::memset(netMsg, 0, sizeof(netMsg)); }
 // ever does.
 void CMj::SendNetAction(int action) {
   if (!bNetGame) return;
-  GetTimer(4)->Enable(false);
+  GetTimer(TIMER_ACTION_COUNTDOWN)->Enable(false);
   ClearNetMsg();
   netMsg[0] = NET_MSG_ACTION;
   netMsg[3] = static_cast<uint8_t>(action);
@@ -460,7 +474,7 @@ void CMj::SendNetSignal(uint8_t type) {
 // The answers of the online game's own buttons: ti and piaono 0, piao 1.
 void CMj::SendNetChoice(uint8_t piao) {
   if (!bNetGame) return;
-  GetTimer(4)->Enable(false);
+  GetTimer(TIMER_ACTION_COUNTDOWN)->Enable(false);
   ClearNetMsg();
   netMsg[0] = NET_MSG_ACTION;
   netMsg[3] = NET_ACT_CHOICE;
@@ -469,7 +483,7 @@ void CMj::SendNetChoice(uint8_t piao) {
 }
 
 void CMj::StartClaimTimer() {
-  CMjTimer* t = GetTimer(8);
+  CMjTimer* t = GetTimer(TIMER_CHECK_HU);
   t->SetInterval(static_cast<uint32_t>(nSpeedDelay));
   t->Enable(true);
 }

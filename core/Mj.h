@@ -1,14 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Hu.h"
 #include "core/MjAi.h"
+#include "core/MjIds.h"
 #include "core/MjPlayer.h"
 #include "core/MjTimer.h"
 #include "core/Tiles.h"
 #include "display/MjDraw.h"
+#include "platform/Profile.h"
 #include "platform/Window.h"
 #include "ui/BitButton.h"
 #include "ui/DxLinkLabel.h"
@@ -97,7 +100,8 @@ class CMj {
   void SetTimerMode(uint8_t mode);
   void OnTimer(uint32_t id);
   CMjTimer* GetTimer(uint32_t id) const;
-  // Arms timer 8 with the speed delay in force, so a change of speed counts from the next discard.
+  // Arms TIMER_CHECK_HU with the speed delay in force, so a change of speed counts from the next
+  // discard.
   void StartClaimTimer();
 
   // Input (client coordinates of the 800x600 screen).
@@ -186,6 +190,11 @@ class CMj {
   void SpeakTile(int seat, tagMj mj);
   void SpeakAction(int seat, int slot);
   static int CapFan(int fan) { return fan > 4 ? 4 : fan; }
+
+  // Opened by the destructor: every SET.ini key written on the way out, the renderer's included
+  // (a member, destroyed after the destructor's body), goes to the disk in one replacement when
+  // this closes. Declared before the members that write, so it closes after them.
+  std::optional<pf::Profile::Batch> exitSettings;
 
  public:
 

@@ -25,7 +25,7 @@ void CMj::ShowAction(int seat, uint8_t action) {
 }
 
 void CMj::CheckHuAfterDiscard() {
-  GetTimer(8)->Enable(false);
+  GetTimer(TIMER_CHECK_HU)->Enable(false);
   int d = nCurPlayer;
   if (d < 0 || d > 3) return;
   CMjPlayer& dp = player[d];
@@ -176,14 +176,14 @@ void CMj::ClaimPeng(int seat) {
   if (seat == 0) {
     DoPeng();
   } else {
-    GetTimer(9)->SetInterval(500);
-    GetTimer(9)->Enable(true);
+    GetTimer(TIMER_PENG)->SetInterval(500);
+    GetTimer(TIMER_PENG)->Enable(true);
   }
 }
 
 void CMj::DoPeng() {
   int c = nPengSeat;
-  GetTimer(9)->Enable(false);
+  GetTimer(TIMER_PENG)->Enable(false);
   int d = nCurPlayer;
   if (c < 0 || c > 3 || d < 0 || d > 3 || c == d) return;
   CMjPlayer& p = player[c];

@@ -15,8 +15,8 @@ const int kSideStart[4] = {0, 41, 27, 14};
 void CMj::NewGame() {
   mjDraw.LoadRoomBackground();
   nGameMode = 1;
-  GetTimer(8)->Enable(false);
-  GetTimer(9)->Enable(false);
+  GetTimer(TIMER_CHECK_HU)->Enable(false);
+  GetTimer(TIMER_PENG)->Enable(false);
   for (int s = 0; s < 4; s++) player[s].nCoins = 10000;
   for (int s = 1; s < 4; s++) mjDraw.LoadAvatar(s, player[s].nCharacter + 1);
   nDealer = 0;
@@ -33,8 +33,8 @@ void CMj::NewGame() {
 }
 
 void CMj::NewHand() {
-  GetTimer(9)->Enable(false);
-  GetTimer(8)->Enable(false);
+  GetTimer(TIMER_PENG)->Enable(false);
+  GetTimer(TIMER_CHECK_HU)->Enable(false);
   for (int s = 0; s < 4; s++) {
     CMjPlayer& p = player[s];
     if (p.nCoins > 0) continue;
@@ -46,7 +46,7 @@ void CMj::NewHand() {
   }
   bQuePhase = 0;
   ShowClaimButtons(false);
-  GetTimer(1)->Enable(false);
+  GetTimer(TIMER_STEP)->Enable(false);
   bHumanPlayed = 0;
   bFirstHu = 0;
   nCurPlayer = -1;
@@ -131,11 +131,11 @@ void CMj::TakeFromWall() {
 }
 
 void CMj::DiceStep() {
-  GetTimer(1)->Enable(false);
+  GetTimer(TIMER_STEP)->Enable(false);
   if (mjDraw.StepDiceRoll()) {
     mjDraw.SetAnimKind(0);
     Redraw();
-    GetTimer(103)->Enable(true);
+    GetTimer(TIMER_DICE_SETTLED)->Enable(true);
   } else {
     Redraw();
     SetTimerMode(4);
@@ -143,7 +143,7 @@ void CMj::DiceStep() {
 }
 
 void CMj::DealStep() {
-  GetTimer(1)->Enable(false);
+  GetTimer(TIMER_STEP)->Enable(false);
   nDealingSeat = (nDealingSeat + 1) % 4;
   CMjPlayer& p = player[nDealingSeat];
   auto take = [&] {

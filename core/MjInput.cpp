@@ -16,26 +16,26 @@ constexpr uint32_t kSndAsync = 0x0001, kSndFilename = 0x20000;
 
 CBitForm* SceneScreen() {
   switch (nCurrentScene) {
-    case 1:
+    case SCENE_SCORE:
       return pScoreForm;
-    case 2:
+    case SCENE_SETTINGS:
       return pSetForm;
-    case 6:
+    case SCENE_SLOTS:
       return pWelComForm;
-    case 7:
+    case SCENE_NEW_GAME:
       return pNewGameDlg;
-    case 8:
+    case SCENE_NAME:
       return pInputNameDlg;
-    case 9:
+    case SCENE_ITEMS:
       return pItemForm;
-    case 11:
+    case SCENE_MENU:
       return pModeForm;
     // The online screens: never opened in this game.
-    case 10:
+    case SCENE_ROOMS:
       return pNetRoomForm;
-    case 12:
+    case SCENE_LOGIN:
       return pLoginForm;
-    case 13:
+    case SCENE_ROOM_SETTINGS:
       return pRoomSetForm;
     default:
       return nullptr;
@@ -88,7 +88,7 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
     if (pShowMessageForm) pShowMessageForm->MouseDown(x, y);
     return 1;
   }
-  if (nCurrentScene != 0) {
+  if (nCurrentScene != SCENE_TABLE) {
     if (right) return 0;
     if (CBitForm* s = SceneScreen()) s->MouseDown(x, y);
     return 1;
@@ -148,7 +148,7 @@ void CMj::OnMouseMove(int x, int y) {
     if (pShowMessageForm) pShowMessageForm->MouseMove(x, y);
     return;
   }
-  if (nCurrentScene != 0) {
+  if (nCurrentScene != SCENE_TABLE) {
     if (CBitForm* s = SceneScreen()) s->MouseMove(x, y);
     return;
   }
@@ -182,7 +182,7 @@ void CMj::OnLButtonUp(int x, int y) {
     if (pShowMessageForm) pShowMessageForm->MouseUp(x, y);
     return;
   }
-  if (nCurrentScene != 0) {
+  if (nCurrentScene != SCENE_TABLE) {
     if (CBitForm* s = SceneScreen()) s->MouseUp(x, y);
     return;
   }
@@ -242,30 +242,31 @@ void CMj::OnLButtonUp(int x, int y) {
 }
 
 void CMj::OnKeyDown(uint16_t& key) {
-  if (nCurrentScene == 1) {
+  if (nCurrentScene == SCENE_SCORE) {
     if (pScoreForm) pScoreForm->OnKeyDown(key);
     return;
   }
-  if (nCurrentScene == 0 && key == pf::VK_F2) SwitchScreenMode();
+  if (nCurrentScene == SCENE_TABLE && key == pf::VK_F2) SwitchScreenMode();
   // Enter, Esc and the other keys do nothing on the table.
 }
 
 void CMj::OnKeyUp(uint16_t& key) {
-  if (nCurrentScene == 1 && pScoreForm) pScoreForm->OnKeyUp(key);
+  if (nCurrentScene == SCENE_SCORE && pScoreForm) pScoreForm->OnKeyUp(key);
 }
 
 void CMj::OnChar(uint8_t ch) {
-  if (nCurrentScene == 8) {
+  if (nCurrentScene == SCENE_NAME) {
     if (pInputNameDlg) pInputNameDlg->OnChar(ch);
     return;
   }
-  if (nCurrentScene == 10 || nCurrentScene == 12 || nCurrentScene == 13) {
-    if (nCurrentScene == 10 && pNetRoomForm) pNetRoomForm->OnChar(ch);
-    if (nCurrentScene == 12 && pLoginForm) pLoginForm->OnChar(ch);
-    if (nCurrentScene == 13 && pRoomSetForm) pRoomSetForm->OnChar(ch);
+  if (nCurrentScene == SCENE_ROOMS || nCurrentScene == SCENE_LOGIN ||
+      nCurrentScene == SCENE_ROOM_SETTINGS) {
+    if (nCurrentScene == SCENE_ROOMS && pNetRoomForm) pNetRoomForm->OnChar(ch);
+    if (nCurrentScene == SCENE_LOGIN && pLoginForm) pLoginForm->OnChar(ch);
+    if (nCurrentScene == SCENE_ROOM_SETTINGS && pRoomSetForm) pRoomSetForm->OnChar(ch);
     return;
   }
-  if (nCurrentScene == 0 && ch != '\r') {
+  if (nCurrentScene == SCENE_TABLE && ch != '\r') {
     if (pChatEdit) pChatEdit->OnChar(ch);
     Redraw();
   }

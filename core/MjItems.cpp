@@ -51,8 +51,8 @@ void CMj::UseShowItem() {
   PlayWave("Wave\\showmj.wav", nullptr, kSndAsync | kSndFilename);
   mjDraw.ShakeFrame();
   ShowAllHands(1);
-  // The hands go face down again when timer 2 fires.
-  CMjTimer* t = GetTimer(2);
+  // The hands go face down again when TIMER_SHOW_HANDS fires.
+  CMjTimer* t = GetTimer(TIMER_SHOW_HANDS);
   t->Enable(false);
   t->SetInterval(10000);
   t->Enable(true);

@@ -17,7 +17,17 @@ const char* const kIncompatible = "该存档文件版本不兼容或者已经被
 const char* const kSaveFailed = "存储进度失败，原来的进度没有改变。";
 
 // The hand-flow timers: none of them may act on a game that a load has replaced.
-const uint32_t kHandTimers[] = {1, 2, 3, 4, 7, 8, 9, 103, 104, 105, 107};
+const uint32_t kHandTimers[] = {TIMER_STEP,
+                                TIMER_SHOW_HANDS,
+                                TIMER_DISCARD_COUNTDOWN,
+                                TIMER_ACTION_COUNTDOWN,
+                                TIMER_KEEPALIVE,
+                                TIMER_CHECK_HU,
+                                TIMER_PENG,
+                                TIMER_DICE_SETTLED,
+                                TIMER_FLIGHT,
+                                TIMER_UNUSED,
+                                TIMER_KONG_PAY};
 
 void ShowText(const std::string& text) {
   if (!pShowMessageForm) return;
@@ -115,10 +125,7 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
   g.nWallStart = nWallStart;
   g.nDrawIndex = nDrawIndex;
   std::memcpy(g.wall, bWall, sizeof(g.wall));
-  // The counts only guide the computer players; the hands shown at a hand's end may count a
-  // won tile a second time.
-  for (int suit = 0; suit < 3; ++suit)
-    for (int rank = 0; rank < 10; ++rank) g.nSeen[suit][rank] = rank == 0 ? 0 : std::min<uint32_t>(nSeen[suit][rank], 4);
+  std::memcpy(g.nSeen, nSeen, sizeof(g.nSeen));
   std::memcpy(g.bDeskHidden, bHiddenDesk, sizeof(g.bDeskHidden));
   g.bBrood = bBrood;
   g.bRain = bRain;
@@ -154,8 +161,8 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
 void CMj::SaveGame() {
   int slot = pWelComForm ? pWelComForm->nCurrentSlot : 1;
   if (!SaveGameFile(pf::programFolder() + "Save\\" + std::to_string(slot) + ".cmj")) return;
-  GetTimer(8)->Enable(false);
-  GetTimer(9)->Enable(false);
+  GetTimer(TIMER_CHECK_HU)->Enable(false);
+  GetTimer(TIMER_PENG)->Enable(false);
   StopMusic();
   for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons.GetButton(i)->bVisible = 0;
   if (pWelComForm) {

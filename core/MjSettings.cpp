@@ -1,5 +1,4 @@
 // SET.ini: the rules, the options and the seats, read once at start and written once at exit.
-#include <cstdio>
 #include <string>
 
 #include "core/Mj.h"
@@ -47,12 +46,11 @@ void CMj::LoadSet(const std::string& path) {
 }
 
 void CMj::SaveSet(const std::string& path) {
-  if (!pf::fileExists(path)) {
-    std::FILE* f = pf::openFile(path, "w");
-    if (!f) return;  // nothing at all is written then
-    std::fputs("[PlayerInfo]\n[Rull]\n[Skin]\n[Option]\n[Volume]\n[UserSet]\n", f);
-    if (std::fclose(f) != 0) return;
-  }
+  // One replacement of the file for all the keys (and for the rest of the exit's, when the exit
+  // holds a batch open): a kill finds the settings all old or all new.
+  pf::Profile::Batch batch;
+  if (!pf::Profile::create(path, "[PlayerInfo]\r\n[Rull]\r\n[Skin]\r\n[Option]\r\n[Volume]\r\n[UserSet]\r\n"))
+    return;  // nothing at all is written then
   auto put = [&](const char* section, const std::string& key, const std::string& value) {
     pf::Profile::writeString(path, section, key, value);
   };

@@ -25,7 +25,7 @@ void CMj::SetTimerMode(uint8_t mode) {
       interval = 50;
       break;
   }
-  CMjTimer* t = GetTimer(1);
+  CMjTimer* t = GetTimer(TIMER_STEP);
   t->SetInterval(interval);
   t->Enable(true);
 }
@@ -83,7 +83,7 @@ void CMj::StepMenu() {
 
 void CMj::OnTimer(uint32_t id) {
   switch (id) {
-    case 1:
+    case TIMER_STEP:
       switch (nTimerMode) {
         case 0:
           DealStep();
@@ -95,17 +95,17 @@ void CMj::OnTimer(uint32_t id) {
           DiceStep();
           break;
         default:
-          GetTimer(1)->Enable(false);
+          GetTimer(TIMER_STEP)->Enable(false);
           break;
       }
       return;
 
-    case 2:  // the 千里眼 item's ten seconds are over
-      pf::killTimer(hWnd, 2);
+    case TIMER_SHOW_HANDS:  // the 千里眼 item's ten seconds are over
+      pf::killTimer(hWnd, TIMER_SHOW_HANDS);
       ShowAllHands(false);
       return;
 
-    case 3: {
+    case TIMER_DISCARD_COUNTDOWN: {
       Log.Trace("GIVETIMER.");
       if (--nCountDown <= 0) {
         CMjPlayer& p = player[0];
@@ -114,85 +114,85 @@ void CMj::OnTimer(uint32_t id) {
           NetDiscard();
         else
           HumanDiscard();
-        GetTimer(3)->Enable(false);
+        GetTimer(TIMER_DISCARD_COUNTDOWN)->Enable(false);
       }
       Redraw();
       return;
     }
 
-    case 4:
+    case TIMER_ACTION_COUNTDOWN:
       Log.Trace("ACTIONTIMER.");
       if (--nCountDown <= 0) {
         if (bNetGame)
           SendNetAction(NET_ACT_PASS);
         else
           OnPass(0);
-        GetTimer(4)->Enable(false);
+        GetTimer(TIMER_ACTION_COUNTDOWN)->Enable(false);
       }
       Redraw();
       return;
 
-    case 5:
+    case TIMER_BLINK:
       bBlink = !bBlink;
       return;
 
-    case 6:
+    case TIMER_CARET:
       nCaretPhase = (nCaretPhase + 1) % 4;
-      if (nCurrentScene == 8) {
+      if (nCurrentScene == SCENE_NAME) {
         if (pInputNameDlg && pInputNameDlg->pNameEdit)
           pInputNameDlg->pNameEdit->bCaret = !pInputNameDlg->pNameEdit->bCaret;
         Redraw();
-      } else if (nCurrentScene == 0) {
+      } else if (nCurrentScene == SCENE_TABLE) {
         // The table's chat box is never drawn, so its caret changes nothing on the screen.
         if (pChatEdit) pChatEdit->bCaret = !pChatEdit->bCaret;
       }
       return;
 
-    case 7:
+    case TIMER_KEEPALIVE:
       // The online game's keep-alive; no online game ever runs, so nothing goes out.
       SendNetSignal(NET_MSG_KEEPALIVE);
       return;
 
-    case 8:
+    case TIMER_CHECK_HU:
       CheckHuAfterDiscard();
       return;
 
-    case 9:
+    case TIMER_PENG:
       DoPeng();
       return;
 
-    case 11:
-    case 12:
-    case 13:
-      StepFace(static_cast<int>(id) - 10);
+    case TIMER_FACE + 1:
+    case TIMER_FACE + 2:
+    case TIMER_FACE + 3:
+      StepFace(static_cast<int>(id - TIMER_FACE));
       return;
 
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-      player[id - 14].pWaitTimer->Enable(false);
+    case TIMER_WAIT:
+    case TIMER_WAIT + 1:
+    case TIMER_WAIT + 2:
+    case TIMER_WAIT + 3:
+      player[id - TIMER_WAIT].pWaitTimer->Enable(false);
       Redraw();
       return;
 
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      player[id - 18].pActionTimer->Enable(false);
-      player[id - 18].bAction = 0;
+    case TIMER_ACTION:
+    case TIMER_ACTION + 1:
+    case TIMER_ACTION + 2:
+    case TIMER_ACTION + 3:
+      player[id - TIMER_ACTION].pActionTimer->Enable(false);
+      player[id - TIMER_ACTION].bAction = 0;
       Redraw();
       return;
 
-    case 100:
+    case TIMER_COUNTDOWN:
       if (nHandState == 1 && nShownCountDown > 0) {
         --nShownCountDown;
         Redraw();
       }
       return;
 
-    case 103: {  // the dice have settled: the dealer takes the first four tiles
-      pf::killTimer(hWnd, 103);
+    case TIMER_DICE_SETTLED: {  // the dice have settled: the dealer takes the first four tiles
+      pf::killTimer(hWnd, TIMER_DICE_SETTLED);
       mjDraw.ShowDice(0);
       Redraw();
       nDrawIndex = -1;
@@ -210,8 +210,8 @@ void CMj::OnTimer(uint32_t id) {
       return;
     }
 
-    case 104: {  // a tile flies from the wall, one step a tick
-      CMjTimer* t = GetTimer(104);
+    case TIMER_FLIGHT: {  // a tile flies from the wall, one step a tick
+      CMjTimer* t = GetTimer(TIMER_FLIGHT);
       t->Enable(false);
       if (!mjDraw.StepFlight(60)) {
         Redraw();
@@ -224,8 +224,8 @@ void CMj::OnTimer(uint32_t id) {
       return;
     }
 
-    case 106:  // pages the link labels when there are more than two
-      if (nLinkCount > 2 && nCurrentScene == 0) {
+    case TIMER_LINK_PAGE:  // pages the link labels when there are more than two
+      if (nLinkCount > 2 && nCurrentScene == SCENE_TABLE) {
         if (nLinkPage < 0 || nLinkPage > 4)
           nLinkPage = 0;
         else if (nLinkPage < nLinkCount / 2 - 1)
@@ -238,7 +238,7 @@ void CMj::OnTimer(uint32_t id) {
       }
       return;
 
-    case 107:  // the kong payment shows for fifty ticks
+    case TIMER_KONG_PAY:  // the kong payment shows for fifty ticks
       if (++nGangAnim > 49) {
         nGangAnim = 0;
         pGangTimer->Enable(false);
@@ -246,17 +246,17 @@ void CMj::OnTimer(uint32_t id) {
       Redraw();
       return;
 
-    case 108:
+    case TIMER_LOGO:
       if (bLogo) {
         if (++nLogoTicks > 20) bLogo = 0;
         Redraw();
-      } else if (nCurrentScene == 11) {
+      } else if (nCurrentScene == SCENE_MENU) {
         StepMenu();
       }
       return;
 
     default:
-      // Seat 0's face timer (10), 105 and any stale id: the timer is killed, nothing else.
+      // Seat 0's face timer, the unused one and any stale id: the timer is killed, nothing else.
       pf::killTimer(hWnd, id);
       return;
   }

@@ -60,7 +60,7 @@ void CMj::GiveMj(uint8_t noDraw) {
       Redraw();
       mjDraw.StartWallFlight(nLastStack, seat);
       mjDraw.SetAnimKind(4);
-      GetTimer(104)->Enable(true);
+      GetTimer(TIMER_FLIGHT)->Enable(true);
       return;
     }
     TakeDrawnTile(seat);
@@ -236,7 +236,7 @@ void CMj::HumanDiscard() {
 }
 
 void CMj::DiscardStep() {
-  GetTimer(1)->Enable(false);
+  GetTimer(TIMER_STEP)->Enable(false);
   if (nDiscarder < 0 || nDiscarder > 3) return;
   CMjPlayer& p = player[nDiscarder];
   p.bPlayed = 0;
@@ -279,7 +279,7 @@ int CMj::NextPlayer() {
 
 void CMj::EndHand(bool wallEmpty) {
   nHandState = 2;
-  GetTimer(2)->Enable(false);
+  GetTimer(TIMER_SHOW_HANDS)->Enable(false);
   mjDraw.SetShowHands(1);
   player[0].bGot = 0;
   for (int s = 0; s < 4; s++) {

@@ -204,9 +204,12 @@ bool CheckGame(const tagSaveFile& g, std::string* error) {
   check(InRange(g.nDrawIndex, -1, MJ_WALL_SIZE - (g.bHandState == 1 ? 1 : 0)), "draw index");
   // Not a permutation: an exchange item puts first copies of kinds back into the wall.
   for (uint8_t w : g.wall) check(w < MJ_WALL_SIZE, "wall");
+  // A hand sees each tile once at most; its end adds every hand again, so a tile won on a
+  // discard (one winner each, three at most) is counted twice.
+  const uint32_t seenMax = g.bHandState == 1 ? 4 : 7;
   for (const auto& suit : g.nSeen) {
     check(suit[0] == 0, "seen tiles");
-    for (uint32_t n : suit) check(n <= 4, "seen tiles");
+    for (uint32_t n : suit) check(n <= seenMax, "seen tiles");
   }
   CheckDesk(check, g);
   return check.ok();

@@ -538,10 +538,10 @@ void CMjDraw::DrawFlying() {
 bool CMjDraw::ShowsTable(const CMj* game) const {
   if (game->bLogo) return false;
   switch (nCurrentScene) {
-    case 6:
-    case 7:
-    case 11: return false;
-    case 2: return !(pSetForm && pSetForm->nReturnScene == 11);
+    case SCENE_SLOTS:
+    case SCENE_NEW_GAME:
+    case SCENE_MENU: return false;
+    case SCENE_SETTINGS: return !(pSetForm && pSetForm->nReturnScene == SCENE_MENU);
     default: return true;
   }
 }
@@ -561,13 +561,13 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   // 2. The screens that fill the whole frame.
   if (!ShowsTable(game)) {
     switch (nCurrentScene) {
-      case 6:
+      case SCENE_SLOTS:
         if (pWelComForm) pWelComForm->Draw();
         break;
-      case 11:
+      case SCENE_MENU:
         if (pModeForm) pModeForm->Draw();
         break;
-      case 7:
+      case SCENE_NEW_GAME:
         if (pWelComForm) pWelComForm->Draw();
         if (pNewGameDlg) pNewGameDlg->Draw();
         break;
@@ -621,10 +621,10 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   }
   // 16. The open screen on top.
   switch (nCurrentScene) {
-    case 1: if (pScoreForm) pScoreForm->Draw(); break;
-    case 2: if (pSetForm) pSetForm->Draw(); break;
-    case 8: if (pInputNameDlg) pInputNameDlg->Draw(); break;
-    case 9: if (pItemForm) pItemForm->Draw(); break;
+    case SCENE_SCORE: if (pScoreForm) pScoreForm->Draw(); break;
+    case SCENE_SETTINGS: if (pSetForm) pSetForm->Draw(); break;
+    case SCENE_NAME: if (pInputNameDlg) pInputNameDlg->Draw(); break;
+    case SCENE_ITEMS: if (pItemForm) pItemForm->Draw(); break;
     default: break;
   }
 }

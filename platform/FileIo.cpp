@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,40 @@ int createTemporary(const fs::path& target, fs::path& tmp) {
   return -1;
 }
 
+// A rename reaches the disk with its folder.
+bool syncFolder(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // a file system that cannot sync folders
+  ::close(fd);
+  return ok;
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty() || s.size() > 9) return false;  // a process id fits in an int
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The process id in a name that createTemporary made, or -1.
+pid_t temporaryOwner(std::string_view name) {
+  size_t at = name.rfind(".tmp-");
+  if (at == std::string_view::npos || at == 0) return -1;
+  std::string_view rest = name.substr(at + 5);
+  size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
+    return -1;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+// A process that may still write its temporary file. Our own id belongs to an earlier process:
+// this one has none open between its writes.
+bool running(pid_t pid) {
+  if (pid == ::getpid()) return false;
+  return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
 }  // namespace
 
 bool readFile(std::string_view gamePath, std::string& out, size_t limit) {
@@ -66,11 +101,23 @@ bool readFile(std::string_view gamePath, std::string& out, size_t limit) {
   return ok;
 }
 
+FileFaults& fileFaults() {
+  static FileFaults faults;
+  return faults;
+}
+
 bool writeFileAtomic(std::string_view gamePath, std::string_view bytes) {
   fs::path target = toHost(gamePath);
   fs::path tmp;
   int fd = createTemporary(target, tmp);
   if (fd < 0) return false;
+  FileFaults& faults = fileFaults();
+  if (faults.killWriteAfter >= 0 && faults.killWriteAfter-- == 0) {
+    faults.killWriteAfter = 0;  // nothing writes after the kill
+    writeAll(fd, bytes.data(), bytes.size() / 2);
+    ::close(fd);
+    return false;
+  }
 
   // Keep the old file's permissions; a new file gets the usual 0666 less the umask.
   struct stat old {};
@@ -82,8 +129,26 @@ bool writeFileAtomic(std::string_view gamePath, std::string_view bytes) {
   ok = ok && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return syncFolder(target.parent_path());
+}
+
+int removeStaleTemporaries(std::initializer_list<std::string_view> gameFolders) {
+  int removed = 0;
+  for (std::string_view folder : gameFolders) {
+    std::error_code ec;
+    for (fs::directory_iterator it(toHost(folder), ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& path = it->path();
+      pid_t owner = temporaryOwner(path.filename().native());
+      struct stat st {};
+      if (owner < 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || running(owner)) continue;
+      if (::unlink(path.c_str()) == 0) ++removed;
+    }
+  }
+  return removed;
 }
 
 }  // namespace pf

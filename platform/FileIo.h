@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,24 @@ namespace pf {
 bool readFile(std::string_view gamePath, std::string& out, size_t limit = 64u << 20);
 
 // Replaces the file with `bytes` so that no reader ever sees a partial file: the bytes go to a
-// temporary file beside it, reach the disk, and only then take the old file's name. On any failure
-// the old file (or its absence) stays as it was and the result is false. The folder must exist.
+// temporary file beside it, reach the disk, and only then take the old file's name; the folder is
+// synced after the rename, so that a success survives a power cut. On any failure before the
+// rename the old file (or its absence) stays as it was and the result is false. The folder must
+// exist.
 bool writeFileAtomic(std::string_view gamePath, std::string_view bytes);
+
+// Removes what killed writers left in these folders: regular files named as writeFileAtomic
+// names its temporary files (a name, ".tmp-", a process id, "-", a count) whose process is no
+// longer running. Call it while the single-instance guard is held, so that no other copy of the
+// program is writing there. Returns how many were removed; other names are never touched.
+int removeStaleTemporaries(std::initializer_list<std::string_view> gameFolders);
+
+// Tests: a process killed in the middle of a write. Once `killWriteAfter` more atomic writes have
+// completed, every later one stops half-way through its temporary file and fails, leaving the
+// temporary file and the target as a kill would leave them (-1: never).
+struct FileFaults {
+  int killWriteAfter = -1;
+};
+FileFaults& fileFaults();
 
 }  // namespace pf

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/FileIo.h"
@@ -128,10 +129,53 @@ std::string clean(std::string_view s) {
   return out;
 }
 
+// A file as an open batch holds it.
+struct Pending {
+  std::string file;       // the game path it was first named by
+  bool exists = false;    // on disk, or created in the batch
+  bool readable = true;   // an existing file that could not be read is never replaced
+  bool changed = false;
+  std::string contents;
+};
+
+struct BatchState {
+  int depth = 0;
+  std::map<std::string, Pending> files;  // by host path
+};
+
+BatchState& batch() {
+  static BatchState state;
+  return state;
+}
+
+// The batch's copy of a file, read on first use; null outside a batch.
+Pending* pending(std::string_view file) {
+  BatchState& b = batch();
+  if (b.depth == 0) return nullptr;
+  auto [it, added] = b.files.try_emplace(toHost(file).string());
+  Pending& p = it->second;
+  if (added) {
+    p.file = file;
+    p.exists = fileExists(file);
+    p.readable = !p.exists || readFile(file, p.contents);
+    if (!p.readable) p.contents.clear();
+  }
+  return &p;
+}
+
+// The file's bytes as a read sees them now.
+bool contentsOf(std::string_view file, std::string& contents) {
+  if (Pending* p = pending(file)) {
+    contents = p->contents;
+    return p->exists && p->readable;
+  }
+  return readFile(file, contents);
+}
+
 // The value with one pair of surrounding quotes removed.
 std::optional<std::string> lookup(std::string_view file, std::string_view section, std::string_view key) {
   std::string contents;
-  if (!readFile(file, contents)) return std::nullopt;
+  if (!contentsOf(file, contents)) return std::nullopt;
   std::optional<std::string> value = Profile::find(contents, section, key);
   if (value && value->size() >= 2 && (value->front() == '"' || value->front() == '\'') &&
       value->back() == value->front())
@@ -223,8 +267,38 @@ size_t Profile::getString(std::string_view file, std::string_view section, std::
   return n;
 }
 
+bool Profile::create(std::string_view file, std::string_view contents) {
+  if (Pending* p = pending(file)) {
+    if (!p->exists) {
+      p->exists = p->changed = true;
+      p->contents = contents;
+    }
+    return true;
+  }
+  return fileExists(file) || writeFileAtomic(file, contents);
+}
+
+Profile::Batch::Batch() { ++batch().depth; }
+
+Profile::Batch::~Batch() {
+  BatchState& b = batch();
+  if (--b.depth > 0) return;
+  std::map<std::string, Pending> files;
+  files.swap(b.files);
+  for (auto& entry : files)
+    if (entry.second.changed) writeFileAtomic(entry.second.file, entry.second.contents);
+}
+
 bool Profile::writeString(std::string_view file, std::string_view section, std::string_view key,
                           std::string_view value) {
+  if (Pending* p = pending(file)) {
+    if (!p->readable) return false;
+    std::string updated = update(p->contents, section, key, value);
+    if (p->exists && updated == p->contents) return true;
+    p->contents = std::move(updated);
+    p->exists = p->changed = true;
+    return true;
+  }
   std::string contents;
   bool exists = fileExists(file);
   if (exists && !readFile(file, contents)) return false;  // never replace what could not be read

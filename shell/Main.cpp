@@ -1,12 +1,14 @@
-// The program's entry: one copy only, the main window on SDL, the game object, the message loop.
+// The program's entry: one copy only, the main window, the game object, the message loop.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "core/Mj.h"
 #include "display/Picture.h"
+#include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/CursorFile.h"
+#include "platform/FileIo.h"
 #include "platform/InstanceGuard.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -14,9 +16,6 @@
 #include "platform/Profile.h"
 #include "platform/Random.h"
 #include "platform/ResLib.h"
-#include "platform/sdl/SdlBackend.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlUrl.h"
 #include "shell/Log.h"
 #include "shell/WndProc.h"
 
@@ -48,25 +47,16 @@ void CloseOneApp() { OneApp.Close(); }
 
 // Made once and never destroyed by the exit routines: once the display connection is lost, the
 // library's own exit would hang in any further call, so the window is taken down only on the
-// program's ordinary ways out.
-pf::sdl::SdlBackend* TheBackend = nullptr;
-pf::sdl::SdlBackend& Backend() {
-  if (!TheBackend) TheBackend = new pf::sdl::SdlBackend;
-  return *TheBackend;
-}
+// program's ordinary ways out. It owns the sound device, which the sound object finds through the
+// audio output.
+pf::Backend* TheBackend = nullptr;
 pf::Window* MainWindow = nullptr;
-// The sound device; the sound object finds it through the audio output.
-pf::sdl::SdlAudio* TheAudio = nullptr;
 
 void CloseMainWindow() {
-  pf::messageQueue().setEventSource(nullptr);
-  pf::setPresenter(nullptr);
-  if (MainWindow && TheBackend) TheBackend->windowDestroyed(*MainWindow);
+  if (MainWindow && TheBackend) TheBackend->detach(*MainWindow);
   delete MainWindow;
   MainWindow = nullptr;
   hMainWnd = nullptr;
-  delete TheAudio;
-  TheAudio = nullptr;
   delete TheBackend;
   TheBackend = nullptr;
 }
@@ -90,7 +80,7 @@ std::string ShownPath(const std::string& path) {
 // Registers the look of the window (icon, cursor) and opens it: 800x600 client area, centred,
 // shown and painted once before anything else exists.
 int InitInstance(pf::HWND& hWnd) {
-  pf::sdl::SdlBackend& backend = Backend();
+  pf::Backend& backend = *TheBackend;
   std::string error;
   if (!backend.start(&error)) {
     std::fprintf(stderr, "mahjong: no display: %s\n", error.c_str());
@@ -109,11 +99,8 @@ int InitInstance(pf::HWND& hWnd) {
     return E_FAIL;
   }
   if (kMainIconSize) backend.setIcon(kMainIcon, kMainIconSize);
-  pf::setPresenter(&backend);
-  pf::messageQueue().setEventSource(&backend);
   // Without a sound device the game runs silent.
-  TheAudio = new pf::sdl::SdlAudio;
-  if (!TheAudio->open(&error)) std::fprintf(stderr, "mahjong: no sound: %s\n", error.c_str());
+  if (!backend.openAudio(&error)) std::fprintf(stderr, "mahjong: no sound: %s\n", error.c_str());
 
   hWnd = MainWindow;
   hWnd->show(true);
@@ -124,8 +111,12 @@ int InitInstance(pf::HWND& hWnd) {
 }  // namespace
 
 int main() {
-  pf::sdl::installMessageBoxes();
-  pf::sdl::installUrlOpener();
+  TheBackend = pf::createBackend(pf::BackendKind::Sdl).release();
+  if (!TheBackend) {
+    std::fprintf(stderr, "mahjong: this build has no window backend\n");
+    return kStartFailed;
+  }
+  TheBackend->installDesktopServices();
 
   OneApp.hMutex = new pf::InstanceGuard(kMutexName);
   std::atexit(CloseOneApp);
@@ -134,6 +125,8 @@ int main() {
     pf::messageBox(kAlreadyRunning, kMakerCaption, pf::kMbOk | pf::kMbIconWarning);
     std::exit(0);
   }
+  // Only this copy writes here now: what a killed one left half-written goes.
+  pf::removeStaleTemporaries({pf::programFolder(), pf::programFolder() + "Save"});
 
   pf::srand(pf::getTickCount());
 
@@ -158,10 +151,10 @@ int main() {
   // Full screen, or a desktop only 800 wide, takes a borderless window; otherwise a captioned
   // one, centred by its client area.
   int cx, cy;
-  Backend().screenSize(cx, cy);
+  TheBackend->screenSize(cx, cy);
   hMainWnd->setStyle(bFullScreen || cx == 800 ? pf::WindowStyle::Borderless : pf::WindowStyle::Captioned);
   hMainWnd->place((cx - 800) / 2, (cy - 600) / 2);
-  if (bFullScreen) Backend().setFullScreen(true);  // the desktop's own mode, the frame letterboxed
+  if (bFullScreen) TheBackend->setFullScreen(true);  // the desktop's own mode, the frame letterboxed
 
   // The window takes the game's RGB565 frames as they are: that is the desktop a window sits on,
   // so no frame is converted to another format and back.

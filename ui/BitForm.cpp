@@ -3,7 +3,7 @@
 #include "core/Mj.h"
 #include "display/Picture.h"
 
-uint8_t nCurrentScene = 0;
+uint8_t nCurrentScene = SCENE_TABLE;
 uint8_t bShowMessage = 0;
 
 CBitForm::CBitForm(const std::string& picture, CMj* owner) : strBackground(picture), pOwner(owner) {
@@ -19,7 +19,7 @@ void CBitForm::Draw() {
 }
 
 void CBitForm::Hide() {
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   if (pOwner) pOwner->Redraw();
 }
 

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MjIds.h"
 #include "display/DDraw.h"
 #include "ui/BitButton.h"
 
 class CMj;
 
-// The scene byte: which screen is open. 0 the table, 1 score sheet, 2 settings, 6 save slots,
-// 7 new-game confirmation, 8 name and opponent choice, 9 item window, 11 title menu.
+// The scene byte: which screen is open (an MjScene).
 extern uint8_t nCurrentScene;
 // While 1 the message overlay is drawn last and takes every mouse event.
 extern uint8_t bShowMessage;

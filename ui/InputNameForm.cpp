@@ -109,7 +109,7 @@ void CInputNameDlg::NameFromCharacter(int character) {
 }
 
 void CInputNameDlg::Show() {
-  nCurrentScene = 8;
+  nCurrentScene = SCENE_NAME;
   if (pOwner) {
     pRule[RULE_BROOD]->bChecked = pOwner->GetBrood();
     pRule[RULE_RAIN]->bChecked = pOwner->GetRain();
@@ -131,7 +131,7 @@ void CInputNameDlg::Show() {
 }
 
 void CInputNameDlg::Hide() {
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   if (pOwner) pOwner->Redraw();
 }
 
@@ -238,10 +238,13 @@ int CInputNameDlg::MouseUp(int x, int y) {
 }
 
 void CInputNameDlg::Confirm() {
-  for (int seat = 0; seat < 4; ++seat)
-    pf::Profile::writeString(SetIni(), "Avatar", kAvatarKey[seat], std::to_string(nSeatCharacter[seat]));
+  {
+    pf::Profile::Batch batch;  // the four seats in one write
+    for (int seat = 0; seat < 4; ++seat)
+      pf::Profile::writeString(SetIni(), "Avatar", kAvatarKey[seat], std::to_string(nSeatCharacter[seat]));
+  }
   ApplyCharacters();
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   if (!pOwner) return;
   char name[kNameLimit + 1] = {};
   pNameEdit->GetText(name, kNameLimit);

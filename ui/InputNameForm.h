@@ -16,7 +16,7 @@ struct tagCharacter {
 constexpr int MJ_CHARACTER_COUNT = 18;
 extern const tagCharacter MjCharacters[MJ_CHARACTER_COUNT];
 
-// The name and opponent choice, scene 8, before a new game: the human's name, a character for
+// The name and opponent choice, SCENE_NAME, before a new game: the human's name, a character for
 // each seat and six rule switches. OK or Enter in the name box starts the game.
 class CInputNameDlg final : public CBitForm {
  public:

@@ -44,7 +44,7 @@ void CItemForm::SetPos(int x, int y) {
 }
 
 void CItemForm::Show() {
-  nCurrentScene = 9;
+  nCurrentScene = SCENE_ITEMS;
   // A disabled button hears no move, so a hover left from the last opening would keep its tip up.
   for (int i = 0; i < 3; ++i) buttons.GetButton(i)->bHover = buttons.GetButton(i)->bPressed = 0;
   if (pOwner) {
@@ -56,7 +56,7 @@ void CItemForm::Show() {
 }
 
 void CItemForm::Hide() {
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   if (pOwner) pOwner->Redraw();
 }
 

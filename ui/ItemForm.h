@@ -2,7 +2,7 @@
 
 #include "ui/BitForm.h"
 
-// The item window, scene 9, over the table: one button for each of 换牌, 千里眼 and 隐形牌,
+// The item window, SCENE_ITEMS, over the table: one button for each of 换牌, 千里眼 and 隐形牌,
 // enabled while the human still has that item this hand. A press off the buttons closes it.
 class CItemForm final : public CBitForm {
  public:

@@ -50,7 +50,7 @@ void CLoginForm::SetPos(int x, int y) {
 }
 
 void CLoginForm::Show() {
-  nCurrentScene = 12;
+  nCurrentScene = SCENE_LOGIN;
   if (pOwner) pOwner->Redraw();
 }
 

@@ -6,7 +6,7 @@
 
 class CDxEdit;
 
-// The log-in screen of the online game (scene 12): an account box, a password box, four buttons
+// The log-in screen of the online game (SCENE_LOGIN): an account box, a password box, four buttons
 // and a status line. Nothing in this game opens it.
 class CLoginForm final : public CBitForm {
  public:

@@ -49,7 +49,7 @@ void CModeForm::SetPos(int x, int y) {
 
 void CModeForm::Show() {
   if (CBitButton* b = buttons.GetButton(MODE_HIDDEN)) b->bVisible = 0;
-  nCurrentScene = 11;
+  nCurrentScene = SCENE_MENU;
   if (pOwner) pOwner->Redraw();
 }
 

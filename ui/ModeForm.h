@@ -3,7 +3,7 @@
 
 #include "ui/BitForm.h"
 
-// The title menu, scene 11: play, settings, the maker's page, about and quit, over a logo that
+// The title menu, SCENE_MENU: play, settings, the maker's page, about and quit, over a logo that
 // plays once and a figure that loops. The game's menu timer steps the animation.
 class CModeForm final : public CBitForm {
  public:

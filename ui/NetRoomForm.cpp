@@ -73,7 +73,7 @@ CNetRoomForm::CNetRoomForm(CMj* owner) : chat(RECT{20, 440, 560, 560}) {
 CNetRoomForm::~CNetRoomForm() { delete pChatEdit; }
 
 void CNetRoomForm::Show() {
-  nCurrentScene = 10;
+  nCurrentScene = SCENE_ROOMS;
   if (pOwner) pOwner->Redraw();
 }
 
@@ -175,7 +175,7 @@ CRoomSetForm::~CRoomSetForm() {
 }
 
 void CRoomSetForm::Show() {
-  nCurrentScene = 13;
+  nCurrentScene = SCENE_ROOM_SETTINGS;
   if (pOwner) pOwner->Redraw();
 }
 

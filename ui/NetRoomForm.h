@@ -10,8 +10,8 @@
 
 class CDxEdit;
 
-// The online lobby's pieces: the room list (scene 10), the room settings (scene 13) and the lobby
-// window's user list and menu. Nothing in this game opens them.
+// The online lobby's pieces: the room list (SCENE_ROOMS), the room settings (SCENE_ROOM_SETTINGS)
+// and the lobby window's user list and menu. Nothing in this game opens them.
 
 // A user of the lobby's list.
 struct tagNetUser {
@@ -68,7 +68,7 @@ class CNetRoomForm final : public CBitForm {
 };
 extern CNetRoomForm* pNetRoomForm;
 
-// The room settings (scene 13): seven edit boxes.
+// The room settings (SCENE_ROOM_SETTINGS): seven edit boxes.
 class CRoomSetForm final : public CBitForm {
  public:
   explicit CRoomSetForm(CMj* owner);

@@ -33,12 +33,12 @@ void CNewGameDlg::Draw() {
 }
 
 void CNewGameDlg::Show() {
-  nCurrentScene = 7;
+  nCurrentScene = SCENE_NEW_GAME;
   if (pOwner) pOwner->Redraw();
 }
 
 void CNewGameDlg::Hide() {
-  nCurrentScene = 6;
+  nCurrentScene = SCENE_SLOTS;
   if (pOwner) pOwner->Redraw();
 }
 
@@ -54,7 +54,7 @@ int CNewGameDlg::MouseUp(int x, int y) {
   int index = buttons.MouseUp(x, y);
   if (index == NEWGAME_OK) {
     // The slot's old file stays until the new game is first saved over it.
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     Hide();
     if (pOwner) {
       pOwner->ResetTable();

@@ -4,7 +4,7 @@
 
 class CxImage;
 
-// The question, scene 7, before a new game replaces an occupied slot: OK goes on to the name
+// The question, SCENE_NEW_GAME, before a new game replaces an occupied slot: OK goes on to the name
 // dialog, Cancel back to the slots. Its keyed BMP only sizes it; the PNG is what shows.
 class CNewGameDlg final : public CBitForm {
  public:

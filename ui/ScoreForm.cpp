@@ -99,7 +99,7 @@ void CScoreForm::Draw() {
 
 void CScoreForm::Show() {
   bVisible = 1;
-  nCurrentScene = 1;
+  nCurrentScene = SCENE_SCORE;
   if (pOwner) pOwner->Redraw();
 }
 

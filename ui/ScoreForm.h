@@ -7,7 +7,7 @@
 class CMjPlayer;
 class CxImage;
 
-// The end-of-hand sheet, scene 1, over the table: each seat's name and balance, the winners'
+// The end-of-hand sheet, SCENE_SCORE, over the table: each seat's name and balance, the winners'
 // fans and how they won, the others' state at the end of the wall. Holding Space hides it.
 class CScoreForm final : public CBitForm {
  public:

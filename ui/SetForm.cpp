@@ -38,6 +38,7 @@ CSetForm::CSetForm(const std::string& picture, CMj* owner) : CBitForm(picture, o
 }
 
 CSetForm::~CSetForm() {
+  pf::Profile::Batch batch;  // both sliders in one write
   pf::Profile::writeString(SetIni(), "Volume", "Sound", std::to_string(pVolume->nValue));
   pf::Profile::writeString(SetIni(), "Window", "Speed", std::to_string(pSpeed->nValue));
   for (CBitCheckBox* box : pSwitch) delete box;
@@ -83,7 +84,7 @@ void CSetForm::Show() {
   pSwitch[SW_258]->bChecked = CHu::Get258();
   pSwitch[SW_FULLSCREEN]->bChecked = bFullScreen;
   nReturnScene = nCurrentScene;
-  nCurrentScene = 2;
+  nCurrentScene = SCENE_SETTINGS;
   if (pOwner) pOwner->Redraw();
 }
 

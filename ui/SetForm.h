@@ -6,8 +6,8 @@
 class CBitCheckBox;
 class CDxTrackBar;
 
-// The settings panel, scene 2, over the table or the title menu: seven switches that act when
-// applied, and the volume and speed sliders that act while dragged and are kept in SET.ini.
+// The settings panel, SCENE_SETTINGS, over the table or the title menu: seven switches that act
+// when applied, and the volume and speed sliders that act while dragged and are kept in SET.ini.
 class CSetForm final : public CBitForm {
  public:
   CSetForm(const std::string& picture, CMj* owner);
@@ -24,7 +24,7 @@ class CSetForm final : public CBitForm {
   CBitCheckBox* pSwitch[7] = {};
   CDxTrackBar* pVolume = nullptr;
   CDxTrackBar* pSpeed = nullptr;
-  uint8_t nReturnScene = 0;  // the scene the panel was opened from
+  uint8_t nReturnScene = SCENE_TABLE;  // the scene the panel was opened from
 
   // DirectSound volume (hundredths of a dB) and the claim pause (ms) of a slider value 0 to 20.
   static int32_t VolumeOf(int value) { return 250 * value - 5000; }

@@ -45,7 +45,7 @@ void CWelComForm::RefreshSlots() {
 }
 
 void CWelComForm::Show() {
-  nCurrentScene = 6;
+  nCurrentScene = SCENE_SLOTS;
   if (pOwner) {
     pOwner->Redraw();
     if (pOwner->IsMusicOn()) pOwner->StopMusic();
@@ -72,7 +72,7 @@ int CWelComForm::MouseUp(int x, int y) {
     int slot = index - WELCOM_NEW + 1;
     nCurrentSlot = slot;
     if (!bOccupied[slot - 1]) {
-      nCurrentScene = 0;
+      nCurrentScene = SCENE_TABLE;
       Hide();
       if (pOwner) {
         pOwner->ResetTable();
@@ -89,7 +89,7 @@ int CWelComForm::MouseUp(int x, int y) {
     if (pf::fileExists(SlotPath(slot)) && pOwner) {
       nCurrentSlot = slot;
       if (pOwner->LoadGame(SlotPath(slot))) {
-        nCurrentScene = 0;
+        nCurrentScene = SCENE_TABLE;
         Hide();
       }
       pOwner->Redraw();

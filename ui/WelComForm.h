@@ -3,7 +3,7 @@
 
 #include "ui/BitForm.h"
 
-// The save slots, scene 6: a new-game and a load button for each of five slots, and a close
+// The save slots, SCENE_SLOTS: a new-game and a load button for each of five slots, and a close
 // button back to the title menu. The slot chosen here last is the one the running game saves to.
 class CWelComForm final : public CBitForm {
  public:

@@ -2,11 +2,11 @@
 // frame presented on each desktop format, and one ripple frame.
 #include <benchmark/benchmark.h>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "display/PictureList.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/TempDir.h"
 
 namespace {
 

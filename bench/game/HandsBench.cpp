@@ -2,11 +2,11 @@
 // sheet, every timer tick through the message queue.
 #include <benchmark/benchmark.h>
 
-#include "core/HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::HandGame;
+using mjtest::HandGame;
 
 template <typename Policy>
 void PlayHands(benchmark::State& state, Policy policy, uint8_t present = 0) {
@@ -41,21 +41,21 @@ void PlayHands(benchmark::State& state, Policy policy, uint8_t present = 0) {
 
 // Seat 0 on the simple policy of the random-play test.
 void BM_HandsSimpleSeat0(benchmark::State& state) {
-  handtest::PolicyRandom rnd(7);
-  PlayHands(state, [&](CMj& mj) { return handtest::PlaySeat0(mj, rnd); });
+  mjtest::PolicyRandom rnd(7);
+  PlayHands(state, [&](CMj& mj) { return mjtest::PlaySeat0(mj, rnd); });
 }
 BENCHMARK(BM_HandsSimpleSeat0)->Unit(benchmark::kMillisecond);
 
 // The same with every frame presented to the headless screen.
 void BM_HandsSimpleSeat0Presenting(benchmark::State& state) {
-  handtest::PolicyRandom rnd(7);
-  PlayHands(state, [&](CMj& mj) { return handtest::PlaySeat0(mj, rnd); }, 1);
+  mjtest::PolicyRandom rnd(7);
+  PlayHands(state, [&](CMj& mj) { return mjtest::PlaySeat0(mj, rnd); }, 1);
 }
 BENCHMARK(BM_HandsSimpleSeat0Presenting)->Unit(benchmark::kMillisecond);
 
 // All four seats chosen by the computer player.
 void BM_HandsFourComputerSeats(benchmark::State& state) {
-  PlayHands(state, [](CMj& mj) { return handtest::PlaySeat0Ai(mj); });
+  PlayHands(state, [](CMj& mj) { return mjtest::PlaySeat0Ai(mj); });
 }
 BENCHMARK(BM_HandsFourComputerSeats)->Unit(benchmark::kMillisecond);
 

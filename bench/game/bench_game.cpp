@@ -2,11 +2,11 @@
 // its title menu with every timer that runs for ever.
 #include <benchmark/benchmark.h>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/TempDir.h"
 #include "ui/BitForm.h"
 
 namespace {
@@ -21,8 +21,9 @@ void BM_QueueTenMinutes(benchmark::State& state) {
   for (auto _ : state) {
     pf::headless::Backend backend;
     pf::Window win("bench", Quiet);
-    for (auto [id, ms] : {std::pair{108u, 100u}, {6u, 500u}, {100u, 1000u}, {106u, 120000u}, {10u, 4000u},
-                          {11u, 4500u}, {12u, 5000u}, {13u, 5500u}})
+    for (auto [id, ms] : {std::pair<uint32_t, uint32_t>{TIMER_LOGO, 100}, {TIMER_CARET, 500},
+                          {TIMER_COUNTDOWN, 1000}, {TIMER_LINK_PAGE, 120000}, {TIMER_FACE, 4000},
+                          {TIMER_FACE + 1, 4500}, {TIMER_FACE + 2, 5000}, {TIMER_FACE + 3, 5500}})
       pf::setTimer(&win, id, ms);
     int n = backend.runFor(kTenMinutes);
     benchmark::DoNotOptimize(n);
@@ -42,7 +43,7 @@ void BM_GameTenMinutesOnTheMenu(benchmark::State& state) {
     backend.frames().setKeepPixels(state.range(0) != 0);
     pf::Window win("bench", WndProc);
     hMainWnd = &win;
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     pMj = new CMj(hMainWnd);
     int n = backend.runFor(kTenMinutes);
     state.counters["messages"] = n;

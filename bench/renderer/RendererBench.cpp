@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "display/Picture.h"
 #include "platform/ResLib.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/TempDir.h"
 #include "ui/BitForm.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct Table {
     if (!pMj->IsReady()) return;
     pMj->bLogo = 0;
     pMj->bAnimate = 0;
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     for (int s = 0; s < 4; ++s) pMj->player[s].nCoins = 10000;
     pMj->NewHand();
     ok = backend.runUntil([] { return pMj->nHandState == 1 && pMj->bQuePhase; }, 60000);

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CxImage/CxImage.h"
 #include "ImageTestUtil.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -61,8 +63,8 @@ void shownAt(CxImage& img, int x, int yFromTop, int out[4]) {
 class DecoderConformance : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string tmpl = (fs::temp_directory_path() / "cximage-decoders-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
+    tmp_ = std::make_unique<TempDir>();
+    dir_ = tmp_->path();
     const std::string cmd = std::string("/usr/bin/python3 '") + MJ_DECODERS_REFERENCE_SCRIPT +
                             "' '" + dir_.string() + "'";
     scriptOk_ = std::system(cmd.c_str()) == 0;
@@ -74,10 +76,8 @@ class DecoderConformance : public ::testing::Test {
       cases_.push_back(c);
     }
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  static void TearDownTestSuite() { tmp_.reset(); }
+  static inline std::unique_ptr<TempDir> tmp_;
   static inline fs::path dir_;
   static inline std::vector<Case> cases_;
   static inline bool scriptOk_ = false;

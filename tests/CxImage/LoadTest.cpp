@@ -8,7 +8,7 @@
 #include "CxImage/CxImage.h"
 #include "CxImage/CxImageWMF.h"
 #include "ImageTestUtil.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "CxImage/CxImagePNG.h"
 #include "ImageTestUtil.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using imgtest::Chunk;
@@ -94,8 +96,8 @@ Reference readReference(const fs::path& p) {
 class PngConformance : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string tmpl = (fs::temp_directory_path() / "cximage-png-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
+    tmp_ = std::make_unique<TempDir>();
+    dir_ = tmp_->path();
     std::string cmd = std::string("/usr/bin/python3 '") + MJ_PNG_REFERENCE_SCRIPT + "' '" +
                       dir_.string() + "'";
     for (const auto& e : fs::directory_iterator(fs::path(MJ_TESTDATA) / "pngsuite"))
@@ -107,10 +109,8 @@ class PngConformance : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir_))
       if (e.path().extension() == ".png") files_.push_back(e.path());
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  static void TearDownTestSuite() { tmp_.reset(); }
+  static inline std::unique_ptr<TempDir> tmp_;
   static inline fs::path dir_;
   static inline std::vector<fs::path> files_;
   static inline bool scriptOk_ = false;

@@ -5,24 +5,15 @@
 
 #include <memory>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::DealPlan;
-using handtest::HandGame;
+using mjtest::DealPlan;
+using mjtest::HandGame;
 
 // The human deals: 13 odd tiles that make no claim, and a drawn 9b. No void suit is chosen.
-DealPlan PlainDeal() {
-  DealPlan plan;
-  plan.dealer = 0;
-  plan.hands[0] = "13579w 2468t 1357b";
-  plan.dealerDraw = "9b";
-  plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
-  return plan;
-}
+DealPlan PlainDeal() { return mjtest::HumanDeals("13579w 2468t 1357b", "9b"); }
 
 class HandInput : public ::testing::Test {
  protected:

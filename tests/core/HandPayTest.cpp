@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::HandGame;
+using mjtest::HandGame;
 
 constexpr const char* kReadyFan1 = "123w 456w 789w 11t 23t";
 constexpr const char* kReadyFan3 = "123w 456w 789w 11w 23w";  // one suit
@@ -60,7 +60,7 @@ TEST_F(HandPay, KongPaymentsFollowRainAndAreRecorded) {
   mj().bRain = 1;
   mj().PayChips(1, 2, 0, 3, 2);  // exposed, on seat 3's discard
   EXPECT_EQ(coins(), (std::array<int, 4>{10000, 10200, 10000, 9800}));
-  EXPECT_TRUE(mj().GetTimer(107)->IsEnabled());
+  EXPECT_TRUE(mj().GetTimer(TIMER_KONG_PAY)->IsEnabled());
   seat(2).bHu = 1;
   mj().PayChips(1, 1, 1, -1, 2);  // added: those still in pay
   EXPECT_EQ(coins(), (std::array<int, 4>{9900, 10400, 10000, 9700}));

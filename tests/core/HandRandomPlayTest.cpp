@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::HandGame;
-using handtest::PolicyRandom;
+using mjtest::HandGame;
+using mjtest::PolicyRandom;
 
 // A whole number from the environment, or the default when it is unset or not a number.
 uint64_t FromEnv(const char* name, uint64_t fallback) {
@@ -26,54 +26,42 @@ TEST(HandRandomPlay, ThousandsOfHandsKeepTilesCoinsAndWins) {
   const int limit = static_cast<int>(FromEnv("MJ_RANDOM_HANDS", 2000));
   const uint64_t seed = FromEnv("MJ_RANDOM_SEED", 20261212);
   HandGame g;
-  CMj& mj = g.mj();
-  mj.bDrawFrames = 0;  // the frames are not what this test looks at
-  PolicyRandom rnd(seed);
-  int hands = 0, games = 0, wallEnds = 0, wins = 0;
+  g.mj().bDrawFrames = 0;  // the frames are not what this test looks at
+  int wallEnds = 0, wins = 0;
   int humanWins = 0, gangShangHua = 0, gangShangPao = 0, huaZhu = 0, kongs = 0, pungs = 0;
-  while (hands < limit) {
+  bool aiSeat0 = false;
+  mjtest::RandomHands play;
+  play.hands = limit;
+  play.seed = seed;
+  play.beforeGame = [&](CMj& mj, PolicyRandom& rnd) {
     // Each game picks its rules; some hands animate the draw from the wall.
     mj.bBrood = rnd.next(4) != 0;
     mj.bRain = rnd.next(4) != 0;
     mj.bDingQue = rnd.next(4) != 0;
     mj.bZimoJia = rnd.next(2);
     // Seat 0 plays simply, or as the computer player would (more wins, pungs and kongs).
-    bool aiSeat0 = rnd.next(2);
-    bShowMessage = 0;
-    mj.NewGame();
-    games++;
-    while (hands < limit) {
-      mj.bAnimate = rnd.next(8) == 0;
-      g.invariants.NewHand();
-      bool ended = g.Run(
-          [&] {
-            while (aiSeat0 ? handtest::PlaySeat0Ai(mj) : handtest::PlaySeat0(mj, rnd)) g.Verify();
-            return mj.nHandState != 1;
-          },
-          3600000);
-      ASSERT_TRUE(ended) << "seed " << seed << ", hand " << hands << " stalled: seat on turn "
-                         << mj.nCurPlayer << ", draw index " << mj.nDrawIndex;
-      ASSERT_EQ(g.firstError, "") << "seed " << seed << ", hand " << hands;
-      ASSERT_EQ(mj.nHandState, 2);
-      hands++;
-      int won = 0;
-      for (int s = 0; s < 4; s++) {
-        CMjPlayer& p = mj.player[s];
-        won += p.bHu;
-        if (p.bHu && s == 0) humanWins++;
-        if (p.bGangShangHua) gangShangHua++;
-        if (p.bGangShangPao) gangShangPao++;
-        if (p.bHuaZhu) huaZhu++;
-        for (int m = 0; m < p.nMeldCount; m++) (p.meld[m].nCount == 4 ? kongs : pungs)++;
-      }
-      wins += won;
-      if (mj.nDrawIndex >= 108) wallEnds++;
-      ASSERT_LE(won, 3);  // without Brood several may still win on one discard
-      mj.NewHand();
-      if (bShowMessage) break;  // a seat is broke: the game is over
-      ASSERT_EQ(mj.nHandState, 1);
+    aiSeat0 = rnd.next(2);
+  };
+  play.beforeHand = [](CMj& mj, PolicyRandom& rnd) { mj.bAnimate = rnd.next(8) == 0; };
+  play.seat0 = [&](CMj& mj, PolicyRandom& rnd) { return aiSeat0 ? mjtest::PlaySeat0Ai(mj) : mjtest::PlaySeat0(mj, rnd); };
+  play.afterHand = [&](CMj& mj) {
+    int won = 0;
+    for (int s = 0; s < 4; s++) {
+      CMjPlayer& p = mj.player[s];
+      won += p.bHu;
+      if (p.bHu && s == 0) humanWins++;
+      if (p.bGangShangHua) gangShangHua++;
+      if (p.bGangShangPao) gangShangPao++;
+      if (p.bHuaZhu) huaZhu++;
+      for (int m = 0; m < p.nMeldCount; m++) (p.meld[m].nCount == 4 ? kongs : pungs)++;
     }
-  }
+    wins += won;
+    if (mj.nDrawIndex >= 108) wallEnds++;
+    EXPECT_LE(won, 3);  // without Brood several may still win on one discard
+  };
+  const mjtest::RandomHandsResult r = mjtest::PlayRandomHands(g, play);
+  ASSERT_EQ(r.error, "");
+  const int hands = r.hands, games = r.games;
   std::printf("seed %llu, %d hands: ", static_cast<unsigned long long>(seed), hands);
   std::printf(
       "%d games, %d wall ends, %d wins (%d by seat 0), %d kong-flower, %d kong-discard wins, %d "

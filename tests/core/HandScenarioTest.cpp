@@ -2,12 +2,12 @@
 // win, the last tiles, the rules that end a hand, and the end of a game.
 #include <gtest/gtest.h>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::DealPlan;
-using handtest::HandGame;
+using mjtest::DealPlan;
+using mjtest::HandGame;
 
 class HandScenario : public ::testing::Test {
  protected:
@@ -110,21 +110,14 @@ TEST_F(HandScenario, WinOnADiscardGoesOnToTheNextDiscardWhichTheHumanMayWinToo) 
 // Seat 1 holds four 1w and a ready hand around them: it makes the kong, and the replacement 9w
 // completes the hand. The human's version presses 杠 and 胡.
 DealPlan KongPlan(int konger) {
-  DealPlan plan;
-  plan.dealer = 0;
-  if (konger == 0) {
-    plan.hands[0] = "1111w 234w 567w 9w 45t";
-    plan.dealerDraw = "6t";
-    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-    plan.draws = "9w";  // the replacement
-  } else {
+  DealPlan plan = mjtest::HumanDeals("1111w 234w 567w 9w 45t", "6t");
+  plan.draws = "9w";  // the replacement
+  if (konger != 0) {
     plan.hands[0] = "3t 3t 7t 8t 9t 9t 5b 6b 7b 1b 1b 2b 2b";
     plan.dealerDraw = "9b";
     plan.hands[1] = "1111w 234w 567w 9w 45t";
     plan.draws = "6t 9w";  // seat 1's draw, then its replacement
   }
-  plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
   return plan;
 }
 
@@ -177,7 +170,7 @@ TEST_F(HandScenario, WinOnTheDiscardAfterAKongReplacementIsGangShangPao) {
   plan.hands[1] = "1111w 234w 567w 9w 45t";
   plan.draws = "6t 5b";  // seat 1's draw makes it ready, the replacement is its void suit
   plan.hands[2] = "8w 8w 2t 2t 3t 3t 7t 7t 8t 8t 2b 7b 8b";
-  plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
+  plan.hands[3] = mjtest::kQuietHands[3];
   HandGame::Rules rules;
   rules.rain = 0;
   g.Deal(plan, rules);
@@ -384,13 +377,7 @@ TEST_F(HandScenario, DiceChooseTheSideAndTheStackWhereDrawingBegins) {
 }
 
 TEST_F(HandScenario, HumanPungThenDiscardsWithoutDrawingAndTheTurnGoesOnFromIt) {
-  DealPlan plan;
-  plan.dealer = 1;
-  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
-  plan.dealerDraw = "9w";
-  plan.hands[0] = "55b 11t 22t 789b 123b 6t";
-  plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
-  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+  DealPlan plan = mjtest::SeatOneDiscards5b("55b 11t 22t 789b 123b 6t");
   HandGame::Rules rules;
   g.Deal(plan, rules);
   g.ChooseQue(0);
@@ -466,7 +453,7 @@ TEST_F(HandScenario, WallRunsOutIntoTheSettlement) {
   EXPECT_EQ(seat(3).bHuaZhu, 0);
   EXPECT_EQ(seat(0).bReadyAtEnd, 1);
   EXPECT_EQ(seat(3).bReadyAtEnd, 0);
-  EXPECT_EQ(nCurrentScene, 1);  // the score sheet
+  EXPECT_EQ(nCurrentScene, SCENE_SCORE);  // the score sheet
 }
 
 class BroodScenario : public HandScenario, public ::testing::WithParamInterface<uint8_t> {};
@@ -517,7 +504,7 @@ TEST_F(HandScenario, BrokeSeatEndsTheGameWithItsMessage) {
   EXPECT_EQ(pShowMessageForm->strText, "东家已经输光啦,游戏结束");
   EXPECT_EQ(mj().nHandState, 2);  // no hand starts
   EXPECT_EQ(std::memcmp(wall, mj().bWall, sizeof(wall)), 0);
-  EXPECT_FALSE(mj().GetTimer(1)->IsEnabled());
+  EXPECT_FALSE(mj().GetTimer(TIMER_STEP)->IsEnabled());
 }
 
 // The window asks for the player's attention on each of the human's turns, unless it is in front.

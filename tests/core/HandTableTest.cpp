@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "FramePath.h"
-#include "HandGame.h"
+#include "support/FramePath.h"
+#include "support/HandGame.h"
 #include "ui/ScoreForm.h"
 
 namespace {
 
-using handtest::HandGame;
+using mjtest::HandGame;
 
 class HandTable : public ::testing::Test {
  protected:
@@ -21,7 +21,7 @@ class HandTable : public ::testing::Test {
   CBitButton* button(int i) { return mj().buttons.GetButton(i); }
 
   // Deals, chooses the human's void suit with its button and runs until the human is asked.
-  void Start(const handtest::DealPlan& plan, int que) {
+  void Start(const mjtest::DealPlan& plan, int que) {
     g.Deal(plan, HandGame::Rules{});
     ASSERT_EQ(mj().bQuePhase, 1);
     Press(button(BTN_QUE_WAN + que));
@@ -85,7 +85,7 @@ std::string Status(int seat) { return pScoreForm->MakeRow(seat).status; }
 // holds no tile of the void suit, so the void tile leaves the hand for good, and with it the rule
 // that only void-suit tiles may go.
 TEST_F(HandTable, ExchangeMarksAnyTileAndJudgesTheDiscardAgain) {
-  handtest::DealPlan plan;
+  mjtest::DealPlan plan;
   plan.dealer = 0;
   plan.hands = {"12345678w1234t5b", "1111222233334b", "4445556666777b", "788889999b5678t"};
   plan.dealerDraw = "9w";
@@ -98,9 +98,9 @@ TEST_F(HandTable, ExchangeMarksAnyTileAndJudgesTheDiscardAgain) {
   const int32_t coins = me().nCoins;
 
   Press(button(BTN_ITEM));
-  ASSERT_EQ(nCurrentScene, 9);
+  ASSERT_EQ(nCurrentScene, SCENE_ITEMS);
   Press(pItemForm->buttons.GetButton(ITEM_EXCHANGE));
-  ASSERT_EQ(nCurrentScene, 0);
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
   ASSERT_EQ(mj().nChoosePhase, 2);
   EXPECT_EQ(me().nCoins, coins - 100);
   ASSERT_TRUE(button(BTN_EXCHANGE_OK)->bVisible);
@@ -155,8 +155,8 @@ TEST_F(HandTable, ExchangeMarksAnyTileAndJudgesTheDiscardAgain) {
 
 // The deal for the turn tests: the dealer, seat 3, plays the 5t that it holds alone in its void
 // suit; the human holds 55t and is offered the pung, then draws 3t.
-handtest::DealPlan PungOffered() {
-  handtest::DealPlan plan;
+mjtest::DealPlan PungOffered() {
+  mjtest::DealPlan plan;
   plan.dealer = 3;
   plan.hands = {"1234999w55t6778t", "1467w1258t3689b2t", "258w3w147t69t1472b", "1234567w5t12345b"};
   plan.dealerDraw = "9b";
@@ -178,7 +178,7 @@ TEST_F(HandTable, TurnStartsWithTheTileUnderThePointerOrNone) {
   Click(gx, gy);
   ASSERT_FALSE(guo->bVisible);
   ASSERT_TRUE(g.RunToHuman(60000));
-  ASSERT_TRUE(mj().CanHumanDiscard()) << handtest::Describe(mj());
+  ASSERT_TRUE(mj().CanHumanDiscard()) << mjtest::Describe(mj());
   EXPECT_EQ(me().nSelect, -1);
   const std::string before = Hand();
   Click(gx, gy);
@@ -214,7 +214,7 @@ TEST_F(HandTable, ClosingTheMenuBarDiscardsNothing) {
 // Without 血战到底 the first win ends the hand before the wall runs out: nobody's hand was judged
 // ready or not, so the sheet says neither of anyone.
 TEST_F(HandTable, AHandEndedByAWinJudgesNoOtherHand) {
-  handtest::DealPlan plan;
+  mjtest::DealPlan plan;
   plan.dealer = 0;
   plan.hands = {"123456789t1234b", "123456w111b789b9w", "147w2w258t147t369b", "258w369w24578b56t"};
   plan.dealerDraw = "9w";
@@ -225,7 +225,7 @@ TEST_F(HandTable, AHandEndedByAWinJudgesNoOtherHand) {
   ASSERT_TRUE(g.RunToHuman(60000));
   ASSERT_TRUE(mj().CanHumanDiscard());
   MoveClick(TileX(me().HandCount()), kTileY);  // the drawn 9w, which seat 1 waits on
-  ASSERT_TRUE(g.Run([&] { return nCurrentScene == 1; }, 60000));
+  ASSERT_TRUE(g.Run([&] { return nCurrentScene == SCENE_SCORE; }, 60000));
   ASSERT_EQ(mj().nHandState, 2);
   ASSERT_EQ(g.seat(1).bHu, 1);
   EXPECT_LT(mj().nDrawIndex, MJ_WALL_SIZE);

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "HandText.h"
 #include "core/Hu.h"
 #include "core/MjPlayer.h"
 #include "platform/Random.h"
+#include "support/HandText.h"
 
 namespace {
 

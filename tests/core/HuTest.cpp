@@ -1,15 +1,14 @@
-#include "core/Hu.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "HandText.h"
+#include "core/Hu.h"
 #include "core/MjPlayer.h"
 #include "core/MyHu.h"
 #include "platform/Random.h"
+#include "support/HandText.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "core/MjAi.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "HandText.h"
+#include "core/MjAi.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "support/HandText.h"
 
 namespace {
 

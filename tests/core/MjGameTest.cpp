@@ -7,17 +7,16 @@
 #include <set>
 #include <string>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/HeadlessGame.h"
 #include "ui/DxEdit.h"
 #include "ui/Forms.h"
 
 namespace {
 
-using pf::headless::Backend;
 
 std::map<uint32_t, int>* g_ticks = nullptr;
 
@@ -27,24 +26,15 @@ pf::LRESULT CountingProc(pf::HWND hwnd, pf::UINT msg, pf::WPARAM w, pf::LPARAM l
   return WndProc(hwnd, msg, w, l);
 }
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
-  explicit GameTest(const std::string& dirconfig = "") : window("mahjong", CountingProc) {
+  explicit GameTest(const std::string& dirconfig = "") : HeadlessGame(CountingProc) {
     if (!dirconfig.empty()) dir.write("Dirconfig.ini", dirconfig);
     g_ticks = &ticks;
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    backend.setWindow(&window);
-    hMainWnd = &window;
-    pMj = new CMj(hMainWnd);
+    Start(mjtest::GameStart{.skipLogo = false});
   }
-  ~GameTest() override {
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
-    g_ticks = nullptr;
-  }
+  ~GameTest() override { g_ticks = nullptr; }
 
-  CMj& mj() { return *pMj; }
   bool running(uint32_t id) const { return pf::messageQueue().hasTimer(hMainWnd, id); }
   uint32_t interval(uint32_t id) const { return pf::messageQueue().timerInterval(hMainWnd, id); }
   // Runs until the clock reaches `t` since the start.
@@ -54,15 +44,12 @@ class GameTest : public ::testing::Test {
     ASSERT_EQ(mj().bLogo, 0);
   }
 
-  TempProgramDir dir;
-  Backend backend;
   std::map<uint32_t, int> ticks;
-  pf::Window window;
 };
 
 TEST_F(GameTest, ConstructionLeavesTheTitleMenuUnderTheLogo) {
   EXPECT_TRUE(mj().IsReady());
-  EXPECT_EQ(nCurrentScene, 11);
+  EXPECT_EQ(nCurrentScene, SCENE_MENU);
   EXPECT_EQ(mj().bLogo, 1);
   EXPECT_EQ(mj().nLogoTicks, 0);
   EXPECT_EQ(mj().nHandState, 0);
@@ -71,12 +58,15 @@ TEST_F(GameTest, ConstructionLeavesTheTitleMenuUnderTheLogo) {
   std::set<uint32_t> timers;
   for (uint32_t id = 0; id < 200; ++id)
     if (running(id)) timers.insert(id);
-  EXPECT_EQ(timers, (std::set<uint32_t>{6, 10, 11, 12, 13, 100, 106, 108}));
-  EXPECT_EQ(interval(6), 500u);
-  EXPECT_EQ(interval(100), 1000u);
-  EXPECT_EQ(interval(106), 120000u);
-  EXPECT_EQ(interval(108), 100u);
-  for (uint32_t seat = 0; seat < 4; ++seat) EXPECT_EQ(interval(10 + seat), 4000 + 500 * seat);
+  EXPECT_EQ(timers,
+            (std::set<uint32_t>{TIMER_CARET, TIMER_FACE, TIMER_FACE + 1, TIMER_FACE + 2,
+                                TIMER_FACE + 3, TIMER_COUNTDOWN, TIMER_LINK_PAGE, TIMER_LOGO}));
+  EXPECT_EQ(interval(TIMER_CARET), 500u);
+  EXPECT_EQ(interval(TIMER_COUNTDOWN), 1000u);
+  EXPECT_EQ(interval(TIMER_LINK_PAGE), 120000u);
+  EXPECT_EQ(interval(TIMER_LOGO), 100u);
+  for (uint32_t seat = 0; seat < 4; ++seat)
+    EXPECT_EQ(interval(TIMER_FACE + seat), 4000 + 500 * seat);
 
   const char* names[4] = {"玩家", "东家", "北家", "西家"};
   const uint8_t sex[4] = {1, 0, 1, 0};
@@ -124,7 +114,7 @@ TEST_F(GameTest, TheButtonsAfterConstruction) {
 
 TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   // The table under the logo, with the bar open: a press there would close it.
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   for (int i = 27; i <= 30; ++i) mj().buttons.GetButton(i)->bVisible = 1;
   size_t framesBefore = backend.frames().count();
   backend.mouseMove(300, 200, 50);
@@ -138,9 +128,9 @@ TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
 
   runTo(2100);
   EXPECT_EQ(mj().bLogo, 0);
-  EXPECT_EQ(ticks[108], 21);
+  EXPECT_EQ(ticks[TIMER_LOGO], 21);
   // One frame per logo tick; the caret of the table's hidden chat box draws nothing.
-  EXPECT_GT(ticks[6], 0);
+  EXPECT_GT(ticks[TIMER_CARET], 0);
   EXPECT_EQ(backend.frames().count() - framesBefore, 21u);
 
   backend.mouseMove(310, 210);
@@ -159,7 +149,11 @@ TEST_F(GameTest, InputGoesToTheMessageThenTheSceneThenTheTable) {
   struct {
     uint8_t message, scene;
     bool tableReached;
-  } const cases[] = {{1, 0, false}, {0, 6, false}, {0, 11, false}, {0, 1, false}, {0, 0, true}};
+  } const cases[] = {{1, SCENE_TABLE, false},
+                     {0, SCENE_SLOTS, false},
+                     {0, SCENE_MENU, false},
+                     {0, SCENE_SCORE, false},
+                     {0, SCENE_TABLE, true}};
   for (const auto& c : cases) {
     bShowMessage = c.message;
     nCurrentScene = c.scene;
@@ -203,33 +197,33 @@ TEST_F(GameTest, TheTitleMenuPlaysItsLogoOnceThenLoopsTheFigure) {
   EXPECT_EQ(backend.frames().count() - frames, 12u);
 
   // Away from the menu the animation stands still.
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   runTo(6000);
   EXPECT_EQ(menu->nFrame, 0);
 }
 
 TEST_F(GameTest, KongPaymentAnimationStopsAfterFiftyTicks) {
   endLogo();
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   ticks.clear();
   mj().pGangTimer->Enable(true);
-  EXPECT_EQ(interval(107), 20u);
+  EXPECT_EQ(interval(TIMER_KONG_PAY), 20u);
   runTo(2100 + 999);
   EXPECT_EQ(mj().nGangAnim, 49);
   runTo(2100 + 1000);
   EXPECT_EQ(mj().nGangAnim, 0);
-  EXPECT_FALSE(running(107));
+  EXPECT_FALSE(running(TIMER_KONG_PAY));
   runTo(5000);
-  EXPECT_EQ(ticks[107], 50);
+  EXPECT_EQ(ticks[TIMER_KONG_PAY], 50);
 }
 
 TEST_F(GameTest, SeatZerosFaceTickKillsItsTimerForGood) {
   runTo(4000);
-  EXPECT_EQ(ticks[10], 1);
-  EXPECT_FALSE(running(10));
+  EXPECT_EQ(ticks[TIMER_FACE], 1);
+  EXPECT_FALSE(running(TIMER_FACE));
   EXPECT_EQ(mj().player[0].bFace, 0);
   runTo(60000);
-  EXPECT_EQ(ticks[10], 1);
+  EXPECT_EQ(ticks[TIMER_FACE], 1);
 }
 
 TEST_F(GameTest, ComputerFacesBlinkAndRestAgain) {
@@ -242,12 +236,12 @@ TEST_F(GameTest, ComputerFacesBlinkAndRestAgain) {
   for (const auto& s : steps) {
     runTo(s.at);
     EXPECT_EQ(mj().player[1].bFace, s.face) << s.at;
-    EXPECT_EQ(interval(11), s.next) << s.at;
+    EXPECT_EQ(interval(TIMER_FACE + 1), s.next) << s.at;
   }
   runTo(4640);
   EXPECT_EQ(mj().player[1].bFace, 0);
-  EXPECT_GE(interval(11), 4000u);
-  EXPECT_LT(interval(11), 6000u);
+  EXPECT_GE(interval(TIMER_FACE + 1), 4000u);
+  EXPECT_LT(interval(TIMER_FACE + 1), 6000u);
 
   // A discard's face (state 1) runs 1 -> 2 -> 0.
   mj().player[2].bFace = 1;
@@ -255,37 +249,38 @@ TEST_F(GameTest, ComputerFacesBlinkAndRestAgain) {
   mj().player[2].pFaceTimer->Enable(true);
   runTo(4640 + 600);
   EXPECT_EQ(mj().player[2].bFace, 2);
-  EXPECT_EQ(interval(12), 100u);
+  EXPECT_EQ(interval(TIMER_FACE + 2), 100u);
   runTo(4640 + 700);
   EXPECT_EQ(mj().player[2].bFace, 0);
 }
 
 TEST_F(GameTest, ClaimTimerTakesTheSpeedDelayAtEachStart) {
   endLogo();
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   mj().nCurPlayer = -1;  // no hand: the check itself finds nothing to do
   mj().nSpeedDelay = 300;
   mj().StartClaimTimer();
   uint32_t start = backend.now();
   runTo(start + 299);
-  EXPECT_EQ(ticks[8], 0);
+  EXPECT_EQ(ticks[TIMER_CHECK_HU], 0);
   runTo(start + 300);
-  EXPECT_EQ(ticks[8], 1);
+  EXPECT_EQ(ticks[TIMER_CHECK_HU], 1);
   // The settings changed the speed: the next discard's check waits the new delay.
   mj().nSpeedDelay = 700;
   mj().StartClaimTimer();
-  EXPECT_EQ(interval(8), 700u);
+  EXPECT_EQ(interval(TIMER_CHECK_HU), 700u);
   runTo(start + 999);
-  EXPECT_EQ(ticks[8], 1);
+  EXPECT_EQ(ticks[TIMER_CHECK_HU], 1);
   runTo(start + 1000);
-  EXPECT_EQ(ticks[8], 2);
+  EXPECT_EQ(ticks[TIMER_CHECK_HU], 2);
 }
 
 TEST_F(GameTest, UnknownTimerIdsAreKilledAndChangeNothing) {
   endLogo();
-  for (uint32_t id : {105u, 999u, 22u}) pf::setTimer(hMainWnd, id, 50);
+  const uint32_t unknown[] = {TIMER_UNUSED, 999, 22};
+  for (uint32_t id : unknown) pf::setTimer(hMainWnd, id, 50);
   runTo(2100 + 50);
-  for (uint32_t id : {105u, 999u, 22u}) {
+  for (uint32_t id : unknown) {
     EXPECT_EQ(ticks[id], 1) << id;
     EXPECT_FALSE(running(id)) << id;
   }
@@ -301,50 +296,51 @@ TEST_F(GameTest, TimerOneRunsByItsMode) {
   for (const auto& c : cases) {
     mj().SetTimerMode(c.mode);
     EXPECT_EQ(mj().nTimerMode, c.mode);
-    EXPECT_EQ(interval(1), c.interval) << int(c.mode);
+    EXPECT_EQ(interval(TIMER_STEP), c.interval) << int(c.mode);
   }
   // A mode with no step stops the timer at its first tick.
   backend.runFor(50);
-  EXPECT_EQ(ticks[1], 1);
-  EXPECT_FALSE(running(1));
+  EXPECT_EQ(ticks[TIMER_STEP], 1);
+  EXPECT_FALSE(running(TIMER_STEP));
 }
 
 TEST_F(GameTest, DiceEndDealsTheDealersFirstFourAndStartsTheDeal) {
   endLogo();
   mj().nDealer = 2;
-  mj().GetTimer(103)->Enable(true);
+  mj().GetTimer(TIMER_DICE_SETTLED)->Enable(true);
   runTo(2100 + 1000);
-  EXPECT_EQ(ticks[103], 1);
-  EXPECT_FALSE(running(103));
+  EXPECT_EQ(ticks[TIMER_DICE_SETTLED], 1);
+  EXPECT_FALSE(running(TIMER_DICE_SETTLED));
   EXPECT_EQ(mj().player[2].nMjCount, 4);
   EXPECT_EQ(mj().nDrawIndex, 3);
   EXPECT_EQ(mj().nDealingSeat, 2);
   EXPECT_EQ(mj().nTimerMode, 0);
-  EXPECT_EQ(interval(1), 100u);
+  EXPECT_EQ(interval(TIMER_STEP), 100u);
 }
 
 TEST_F(GameTest, CountdownTimersAndTheShownCountdown) {
   endLogo();
   EXPECT_EQ(mj().GetCountDown(), -1);
   mj().nCountDown = 7;
-  mj().GetTimer(4)->Enable(true);
+  mj().GetTimer(TIMER_ACTION_COUNTDOWN)->Enable(true);
   EXPECT_EQ(mj().GetCountDown(), 7);
-  mj().GetTimer(4)->Enable(false);
+  mj().GetTimer(TIMER_ACTION_COUNTDOWN)->Enable(false);
   EXPECT_EQ(mj().GetCountDown(), -1);
 
-  // Timer 3 counts down once a second and, at 0, plays the last tile of a hand with no drawn tile.
+  // TIMER_DISCARD_COUNTDOWN counts down once a second and, at 0, plays the last tile of a hand with
+  // no drawn tile.
   mj().nCountDown = 3;
   mj().player[0].nMjCount = 13;
-  mj().GetTimer(3)->Enable(true);
+  mj().GetTimer(TIMER_DISCARD_COUNTDOWN)->Enable(true);
   uint32_t start = backend.now();
   runTo(start + 2000);
   EXPECT_EQ(mj().GetCountDown(), 1);
   runTo(start + 3000);
   EXPECT_EQ(mj().GetCountDown(), -1);
   EXPECT_EQ(mj().player[0].nSelect, 12);
-  EXPECT_FALSE(running(3));
+  EXPECT_FALSE(running(TIMER_DISCARD_COUNTDOWN));
 
-  // Timer 100 counts the shown countdown only while a hand runs, and stops at 0.
+  // TIMER_COUNTDOWN counts the shown countdown only while a hand runs, and stops at 0.
   mj().nShownCountDown = 2;
   runTo(start + 6000);
   EXPECT_EQ(mj().nShownCountDown, 2);
@@ -355,21 +351,21 @@ TEST_F(GameTest, CountdownTimersAndTheShownCountdown) {
 
 TEST_F(GameTest, OneShotTimersStopThemselves) {
   endLogo();
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   mj().player[1].bAction = 2;
   mj().player[1].pActionTimer->Enable(true);
   mj().mjDraw.SetShowHands(1);
-  mj().GetTimer(2)->Enable(true);
+  mj().GetTimer(TIMER_SHOW_HANDS)->Enable(true);
   uint32_t start = backend.now();
   runTo(start + 1000);
   EXPECT_EQ(mj().player[1].bAction, 0);
-  EXPECT_FALSE(running(19));
+  EXPECT_FALSE(running(TIMER_ACTION + 1));
   runTo(start + 10000);
   EXPECT_EQ(mj().mjDraw.bShowHands, 0);
-  EXPECT_FALSE(running(2));
+  EXPECT_FALSE(running(TIMER_SHOW_HANDS));
   runTo(start + 30000);
-  EXPECT_EQ(ticks[19], 1);
-  EXPECT_EQ(ticks[2], 1);
+  EXPECT_EQ(ticks[TIMER_ACTION + 1], 1);
+  EXPECT_EQ(ticks[TIMER_SHOW_HANDS], 1);
 }
 
 TEST_F(GameTest, CaretBlinksInTheNameDialogAndOnTheTable) {
@@ -377,11 +373,11 @@ TEST_F(GameTest, CaretBlinksInTheNameDialogAndOnTheTable) {
   CDxEdit* name = pInputNameDlg->pNameEdit;
   CDxEdit* chat = mj().pChatEdit;
   uint8_t nameCaret = name->bCaret, chatCaret = chat->bCaret;
-  nCurrentScene = 8;
+  nCurrentScene = SCENE_NAME;
   runTo(2500);
   EXPECT_NE(name->bCaret, nameCaret);
   EXPECT_EQ(chat->bCaret, chatCaret);
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   runTo(3000);
   EXPECT_NE(chat->bCaret, chatCaret);
   EXPECT_EQ(mj().nCaretPhase, 6 % 4);
@@ -468,14 +464,14 @@ TEST_F(GameTest, ResetTableClearsTheHandButKeepsFacesAndItems) {
   mj().ResetTable();
   EXPECT_EQ(mj().player[2].nMjCount, 0);
   EXPECT_EQ(mj().player[2].nItemShow, 1);
-  EXPECT_TRUE(running(11));  // the face timers go on
-  EXPECT_EQ(interval(11), 4500u);
+  EXPECT_TRUE(running(TIMER_FACE + 1));  // the face timers go on
+  EXPECT_EQ(interval(TIMER_FACE + 1), 4500u);
   EXPECT_EQ(mj().bStack[5], 2);
   EXPECT_EQ(mj().nSeen[1][3], 0u);
   EXPECT_EQ(mj().bQuePhase, 1);
   EXPECT_EQ(mj().nCurPlayer, 0);
   EXPECT_EQ(mj().nHandState, 1);
-  EXPECT_FALSE(running(1));
+  EXPECT_FALSE(running(TIMER_STEP));
   for (int i = 0; i <= 3; ++i) {
     EXPECT_EQ(mj().buttons.GetButton(i)->bVisible, 0);
     EXPECT_EQ(mj().buttons.GetButton(i)->bEnabled, 0);
@@ -504,7 +500,7 @@ TEST_F(GameTest, PaintRedrawsOnlyWhileTheGameExists) {
 class ExchangeTest : public GameTest {
  protected:
   ExchangeTest() {
-    nCurrentScene = 0;
+    nCurrentScene = SCENE_TABLE;
     mj().bLogo = 0;
     mj().nHandState = 1;
     mj().nCurPlayer = 0;

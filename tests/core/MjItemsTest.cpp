@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "HandGame.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::HandGame;
-using handtest::PolicyRandom;
+using mjtest::HandGame;
+using mjtest::PolicyRandom;
 
 const char* const kNoCoins = "你的金币不够支付该道具的费用。";
 const char* const kWallShort = "剩下的牌不够使用该道具。";
@@ -18,7 +18,7 @@ class MjItems : public ::testing::Test {
   MjItems() {
     mj().bDrawFrames = 0;
     // A hand at the human's first discard.
-    handtest::DealPlan plan;
+    mjtest::DealPlan plan;
     plan.dealer = 0;
     plan.hands = {"123456789w1234t", "123456789t1234b", "123456789b5678w", "5678t5678b99w999t"};
     plan.dealerDraw = "9b";
@@ -60,7 +60,7 @@ TEST_F(MjItems, EachItemCostsOneHundredCoinsOnceAHand) {
   EXPECT_EQ(mj().nChoosePhase, 2);
   EXPECT_EQ(mj().buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 1);
   EXPECT_EQ(mj().mjDraw.bShowHands, 1);
-  EXPECT_TRUE(mj().GetTimer(2)->IsEnabled());
+  EXPECT_TRUE(mj().GetTimer(TIMER_SHOW_HANDS)->IsEnabled());
   EXPECT_EQ(me().bHideNext, 1);
   // Ten seconds later the hands are hidden again.
   g.backend.runFor(10001);
@@ -140,50 +140,34 @@ void ExpectVoidRule(CMj& mj) {
 // of the table still add up. Each exchange leaves the discard judged by the void-suit rule.
 TEST(MjItemsPlay, HandsWithItemsKeepEveryTile) {
   HandGame g;
-  CMj& mj = g.mj();
-  mj.bDrawFrames = 0;
-  mj.bAnimate = 0;
-  PolicyRandom rnd(77);
-  int exchanges = 0, hands = 0;
-  while (hands < 20) {
-    mj.NewGame();
-    while (hands < 20) {
-      g.invariants.NewHand();
-      bool ended = g.Run(
-          [&] {
-            for (;;) {
-              if (mj.CanHumanDiscard() && rnd.next(4) == 0) {
-                int item = static_cast<int>(rnd.next(3));
-                int32_t coins = mj.player[0].nCoins;
-                if (item == 0) mj.UseExchangeItem();
-                if (item == 1) mj.UseShowItem();
-                if (item == 2) mj.UseHideItem();
-                mj.player[0].nCoins += coins - mj.player[0].nCoins;
-                bShowMessage = 0;
-                if (mj.nChoosePhase == 2) {
-                  CMjPlayer& p = mj.player[0];
-                  for (int i = 0; i <= p.HandCount() && i < 15; ++i)
-                    if (rnd.next(4) == 0) p.bExchangeMark[i] = 1;
-                  mj.ConfirmExchange();
-                  exchanges++;
-                  ExpectVoidRule(mj);
-                }
-                g.Verify();
-              }
-              if (!handtest::PlaySeat0(mj, rnd)) break;
-              g.Verify();
-            }
-            return mj.nHandState != 1;
-          },
-          3600000);
-      ASSERT_TRUE(ended);
-      ASSERT_EQ(g.firstError, "") << "hand " << hands;
-      hands++;
-      nCurrentScene = 0;  // the score sheet closed, as the next hand's button does
-      mj.NewHand();
-      if (bShowMessage) break;
+  g.mj().bDrawFrames = 0;
+  g.mj().bAnimate = 0;
+  int exchanges = 0;
+  mjtest::RandomHands play;
+  play.hands = 20;
+  play.seed = 77;
+  play.seat0 = [&](CMj& mj, PolicyRandom& rnd) {
+    if (mj.CanHumanDiscard() && rnd.next(4) == 0) {
+      int item = static_cast<int>(rnd.next(3));
+      int32_t coins = mj.player[0].nCoins;
+      if (item == 0) mj.UseExchangeItem();
+      if (item == 1) mj.UseShowItem();
+      if (item == 2) mj.UseHideItem();
+      mj.player[0].nCoins += coins - mj.player[0].nCoins;
+      bShowMessage = 0;
+      if (mj.nChoosePhase == 2) {
+        CMjPlayer& p = mj.player[0];
+        for (int i = 0; i <= p.HandCount() && i < 15; ++i)
+          if (rnd.next(4) == 0) p.bExchangeMark[i] = 1;
+        mj.ConfirmExchange();
+        exchanges++;
+        ExpectVoidRule(mj);
+      }
+      g.Verify();
     }
-  }
+    return mjtest::PlaySeat0(mj, rnd);
+  };
+  EXPECT_EQ(mjtest::PlayRandomHands(g, play).error, "");
   EXPECT_GT(exchanges, 3);
 }
 

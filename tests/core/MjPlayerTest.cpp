@@ -1,12 +1,11 @@
-#include "core/MjPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "HandText.h"
-#include "TempDir.h"
+#include "core/MjPlayer.h"
+#include "support/HandText.h"
+#include "support/TempDir.h"
 
 namespace {
 

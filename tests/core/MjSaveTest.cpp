@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "HandGame.h"
 #include "core/SaveFile.h"
+#include "support/HandGame.h"
 
 namespace {
 
-using handtest::HandGame;
-using handtest::PolicyRandom;
+using mjtest::HandGame;
+using mjtest::PolicyRandom;
 
 const char* const kSlot = "P:\\Save\\1.cmj";
 const char* const kIncompatible = "该存档文件版本不兼容或者已经被损坏，请重新开始游戏。";
@@ -40,7 +40,7 @@ bool PlayToHumanDiscard(HandGame& g, PolicyRandom& rnd, int discards) {
       } else if (mj.CanHumanDiscard()) {
         if (done >= discards) return true;
         done++;
-        handtest::PlaySeat0(mj, rnd);
+        mjtest::PlaySeat0(mj, rnd);
       } else {
         return false;
       }
@@ -66,16 +66,8 @@ void StartAtHumanDiscard(HandGame& g, uint64_t seed, int discards) {
 
 // Plays the running hand to its end with the invariants checked after every message.
 void PlayToEnd(HandGame& g, uint64_t seed) {
-  CMj& mj = g.mj();
   PolicyRandom rnd(seed);
-  bool ended = g.Run(
-      [&] {
-        while (handtest::PlaySeat0(mj, rnd)) g.Verify();
-        return mj.nHandState != 1;
-      },
-      3600000);
-  ASSERT_TRUE(ended) << handtest::Describe(mj);
-  EXPECT_EQ(g.firstError, "");
+  EXPECT_EQ(mjtest::PlayHand(g, rnd), "");
 }
 
 // Everything a save holds, as the game would write it now (slot 5 keeps it).
@@ -157,7 +149,7 @@ TEST(MjSave, TheFileHoldsTheTableWhereTheLayoutSays) {
   EXPECT_EQ(I32At(f, 979), mj.nWallStart);
   EXPECT_EQ(I32At(f, 983), mj.nDrawIndex);
   EXPECT_EQ(f.substr(987, 108), std::string(reinterpret_cast<const char*>(mj.bWall), 108));
-  EXPECT_EQ(I32At(f, 1095 + 4 * 12), static_cast<int32_t>(std::min<uint32_t>(mj.nSeen[1][2], 4)));
+  EXPECT_EQ(I32At(f, 1095 + 4 * 12), static_cast<int32_t>(mj.nSeen[1][2]));
   EXPECT_EQ(std::string(f.substr(1615, 4)), std::string("\1\0\1\0", 4));  // Brood, Rain, 19, 258
 }
 
@@ -264,6 +256,47 @@ TEST(MjSave, SaveBetweenHandsLoadsIntoANewHand) {
   for (int s = 0; s < 4; ++s) EXPECT_EQ(g.seat(s).nCoins, coins[s]);
 }
 
+// The end of a hand adds every hand to the seen counts, so a tile won on a discard counts twice:
+// between hands a count may pass 4. The file holds the table as the game does, and loads.
+TEST(MjSave, SaveBetweenHandsAfterAWinOnADiscardKeepsTheSeenCountsAndLoads) {
+  std::string saved;
+  {
+    HandGame g;
+    CMj& mj = g.mj();
+    mjtest::DealPlan plan;
+    plan.dealer = 0;
+    plan.hands[0] = "5w 99w 99t 77b 88b 11b 22b";
+    plan.dealerDraw = "3b";
+    plan.hands[1] = "123w 789w 55w 11t 234t";  // wins on 5w
+    plan.hands[2] = "5w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b 9b";
+    plan.hands[3] = "3t 3t 6t 7t 8t 5t 7t 8t 4b 5b 6b 9b 9b";
+    HandGame::Rules rules;
+    rules.dingQue = 0;
+    rules.brood = 0;  // the first win ends the hand
+    g.Deal(plan, rules);
+    ASSERT_TRUE(g.RunToHuman());
+    g.Discard("5w");
+    ASSERT_TRUE(g.Run([&] { return mj.nHandState == 2; }));
+    ASSERT_TRUE(g.seat(1).bHu);
+    // The discard, then all four copies in the hands at the end.
+    ASSERT_EQ(mj.nSeen[0][5], 5u);
+    ASSERT_TRUE(mj.SaveGameFile(kSlot)) << pShowMessageForm->strText << g.dir.read("ErrLog.txt");
+    saved = g.dir.read("Save/1.cmj");
+    ASSERT_EQ(saved.size(), SAVE_FILE_SIZE);
+    for (int suit = 0; suit < 3; ++suit)
+      for (int rank = 0; rank < 10; ++rank)
+        EXPECT_EQ(I32At(saved, 1095 + 4 * (10 * suit + rank)), static_cast<int32_t>(mj.nSeen[suit][rank]))
+            << suit << "/" << rank;
+  }
+  HandGame g;
+  g.mj().bDrawFrames = 0;
+  g.dir.write("Save/1.cmj", saved);
+  bShowMessage = 0;
+  ASSERT_TRUE(g.mj().LoadGame(kSlot));
+  EXPECT_EQ(bShowMessage, 0);
+  EXPECT_EQ(g.mj().nHandState, 1);  // a new hand was dealt
+}
+
 TEST(MjSave, RefusedWhileAComputerSeatPlaysOrTheVoidSuitIsChosen) {
   HandGame g;
   CMj& mj = g.mj();
@@ -293,14 +326,14 @@ TEST(MjSave, AFailedSaveKeepsTheOldFileAndStaysOnTheTable) {
   CMj& mj = g.mj();
   StartAtHumanDiscard(g, 21, 1);
   g.dir.write("Save/1.cmj", "old save");
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   // A seat whose data the file cannot hold: the save is refused before anything is written.
   mj.player[2].nCharacter = 40;
   bShowMessage = 0;
   mj.SaveGame();
   EXPECT_EQ(bShowMessage, 1);
   EXPECT_EQ(pShowMessageForm->strText, "存储进度失败，原来的进度没有改变。");
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(g.dir.read("Save/1.cmj"), "old save");
   mj.player[2].nCharacter = 3;
   // A folder Save that cannot be made.
@@ -316,7 +349,7 @@ TEST(MjSave, AFailedSaveKeepsTheOldFileAndStaysOnTheTable) {
   pWelComForm->nCurrentSlot = 3;
   mj.SaveGame();
   EXPECT_EQ(bShowMessage, 0);
-  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(nCurrentScene, SCENE_SLOTS);
   EXPECT_EQ(g.dir.read("Save/3.cmj").size(), SAVE_FILE_SIZE);
   EXPECT_FALSE(g.dir.read("Save/3.cmj").empty());
 }
@@ -421,7 +454,7 @@ TEST(MjSave, LoadStartsFromResetSeatsAndEndsTheTileChoice) {
   mj.UseExchangeItem();
   ASSERT_EQ(mj.nChoosePhase, 2);
   g.seat(0).bExchangeMark[1] = 1;
-  mj.GetTimer(8)->Enable(true);
+  mj.GetTimer(TIMER_CHECK_HU)->Enable(true);
   g.dir.write("Save/1.cmj", saved);
   ASSERT_TRUE(mj.LoadGame(kSlot));
   for (int s = 0; s < 4; ++s) {
@@ -441,7 +474,7 @@ TEST(MjSave, LoadStartsFromResetSeatsAndEndsTheTileChoice) {
   EXPECT_EQ(mj.buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
   EXPECT_EQ(g.seat(0).bExchangeMark[1], 0);
   EXPECT_EQ(g.seat(0).nItemShow, 1);
-  EXPECT_FALSE(mj.GetTimer(8)->IsEnabled());
+  EXPECT_FALSE(mj.GetTimer(TIMER_CHECK_HU)->IsEnabled());
 }
 
 TEST(MjSave, NamesKeepTheirZeroAndCharactersGiveTheSex) {

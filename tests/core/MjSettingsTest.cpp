@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "HandGame.h"
+#include "platform/FileIo.h"
 #include "platform/Profile.h"
+#include "support/HandGame.h"
 #include "ui/DxSound.h"
+#include "ui/DxTrackBar.h"
+#include "ui/Forms.h"
+#include "ui/SetForm.h"
 
 namespace {
 
-using handtest::HandGame;
+using mjtest::HandGame;
 using pf::Profile;
 
 const char* const kSet = "P:\\SET.ini";
@@ -202,6 +206,46 @@ TEST_F(MjSettings, TheGameWritesItsSettingsWhenItGoes) {
   g.mj().bRain = 0;
   g.window.destroy();
   EXPECT_EQ(Value("Rull", "Rain"), "0");
+}
+
+// Everything the exit writes (the rules, the options, the seats, the settings panel's sliders and
+// the renderer's key) goes to SET.ini as one file: a process killed at any write of the exit finds
+// the file all old or all new at the next start, and leaves only a temporary file that the next
+// start removes.
+TEST(MjSettingsExit, AKillAtAnyWriteOfTheExitLeavesTheFileAllOldOrAllNew) {
+  const std::string old = "[Rull]\r\nBrood=1\r\n[Volume]\r\nSound=20\r\n[Window]\r\nSpeed=20\r\n";
+  // An exit after settings changed in play, killed once `kill` writes have completed (-1: never).
+  auto exitKilledAfter = [&](int kill, std::string* leftover) {
+    HandGame g;
+    g.dir.write("SET.ini", old);
+    g.mj().bBrood = 0;
+    g.mj().SetPlayerName("killed");
+    pSetForm->pVolume->nValue = 3;
+    pSetForm->pSpeed->nValue = 4;
+    pf::fileFaults().killWriteAfter = kill;
+    g.window.destroy();
+    pf::fileFaults().killWriteAfter = -1;
+    *leftover = "";
+    for (auto& e : std::filesystem::directory_iterator(g.dir.path()))
+      if (e.path().filename().string().rfind("SET.ini.tmp-", 0) == 0) *leftover = e.path().filename().string();
+    EXPECT_EQ(pf::removeStaleTemporaries({"P:\\"}), leftover->empty() ? 0 : 1);
+    return g.dir.read("SET.ini");
+  };
+  std::string leftover;
+  const std::string whole = exitKilledAfter(-1, &leftover);
+  EXPECT_EQ(leftover, "");
+  ASSERT_NE(whole, old);
+  EXPECT_EQ(Profile::find(whole, "Rull", "Brood"), "0");
+  EXPECT_EQ(Profile::find(whole, "PlayerInfo", "SPlayerName"), "killed");
+  EXPECT_EQ(Profile::find(whole, "Volume", "Sound"), "3");
+  EXPECT_EQ(Profile::find(whole, "Window", "Speed"), "4");
+  EXPECT_EQ(Profile::find(whole, "Window", "Style"), "1");
+  for (int kill : {0, 1, 2, 5, 30}) {
+    SCOPED_TRACE(kill);
+    const std::string after = exitKilledAfter(kill, &leftover);
+    EXPECT_EQ(after, kill == 0 ? old : whole);
+    EXPECT_EQ(leftover.empty(), kill != 0);
+  }
 }
 
 }  // namespace

@@ -255,6 +255,10 @@ TEST(SaveFile, AcceptsEveryPlayableEdge) {
          PutMj(b, SeatAt(3, kHand) + 26, 9, 2);
        }},
       {"broke and in debt", [](std::string& b) { PutI32(b, SeatAt(2, kCoins), -1000000000); }},
+      {"all four of a kind seen", [](std::string& b) { PutI32(b, kSeen + 4 * 13, 4); }},
+      // A hand's end counts its hands once more: three wins on discards of one kind make seven.
+      {"seven seen between hands", [](std::string& b) { b[10] = 2; PutI32(b, kSeen + 4 * 13, 7); }},
+      {"seven seen before the first hand", [](std::string& b) { b[10] = 0; PutI32(b, kSeen + 4 * 29, 7); }},
   };
   for (const Case& c : cases) {
     std::string b = WriteSaveFile(MidHand());
@@ -331,7 +335,8 @@ TEST(SaveFile, RefusesDamagedFiles) {
       {[](std::string& b) { PutI32(b, kDrawIndex, 108); }, "draw index"},  // the hand still runs
       {[](std::string& b) { PutI32(b, kDrawIndex, -2); }, "draw index"},
       {[](std::string& b) { b[kWall + 50] = 108; }, "wall"},
-      {[](std::string& b) { PutI32(b, kSeen + 4 * 13, 5); }, "seen"},
+      {[](std::string& b) { PutI32(b, kSeen + 4 * 13, 5); }, "seen"},  // while the hand runs
+      {[](std::string& b) { b[10] = 2; PutI32(b, kSeen + 4 * 13, 8); }, "seen"},
       {[](std::string& b) { PutI32(b, kSeen + 4 * 20, 1); }, "seen"},  // suit 2's unused index 0
       {[](std::string& b) { b[kHidden + DESK_GRID * 3 + 5] = 2; }, "hidden desk cell"},
       {[](std::string& b) { b[kHidden + DESK_GRID * 14] = 1; }, "hidden desk cell"},  // column 14

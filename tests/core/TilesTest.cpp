@@ -1,11 +1,10 @@
-#include "core/Tiles.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "HandText.h"
+#include "core/Tiles.h"
 #include "platform/Random.h"
+#include "support/HandText.h"
 
 TEST(Tiles, WallIndexConversions) {
   struct {

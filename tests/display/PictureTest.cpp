@@ -63,21 +63,18 @@ TEST_F(Pictures, EveryBmpLayoutLoadsTopRowFirstNarrowedByTruncation) {
 }
 
 TEST_F(Pictures, TheWorkingFolderComesBeforeTheProgramFolder) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "mjwork-XXXXXX").string();
-  std::filesystem::path work = mkdtemp(tmpl.data());
-  std::filesystem::create_directories(work / "Graphic");
-  std::ofstream(work / "Graphic" / "w.bmp", std::ios::binary) << MakeBmp(1, 1, {{255, 255, 255}});
+  TempDir work;
+  work.write("Graphic/w.bmp", MakeBmp(1, 1, {{255, 255, 255}}));
   dir.write("Graphic/w.bmp", MakeBmp(1, 1, {{0, 0, 255}}));
   dir.write("Graphic/p.bmp", MakeBmp(1, 1, {{0, 0, 255}}));
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(chdir(work.c_str()), 0);
+  ASSERT_EQ(chdir(work.path().c_str()), 0);
   LoadBmpSurface("Graphic\\w.bmp", &lp, &rc, false);
   uint16_t fromWork = lp ? Px(lp, 0, 0) : 0;
   LoadBmpSurface("Graphic\\p.bmp", &lp, &rc, false);
   uint16_t fromProgram = lp ? Px(lp, 0, 0) : 0;
   ASSERT_EQ(chdir(old), 0);
-  std::filesystem::remove_all(work);
   EXPECT_EQ(fromWork, 0xFFFF);
   EXPECT_EQ(fromProgram, 0x001F);
   ReleaseSurface(&lp);

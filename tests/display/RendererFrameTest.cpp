@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "FramePath.h"
-#include "TempDir.h"
-#include "core/HandPlay.h"
 #include "core/Mj.h"
 #include "display/DDraw.h"
 #include "display/Picture.h"
@@ -19,46 +16,25 @@
 #include "platform/ResLib.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/FramePath.h"
+#include "support/HeadlessGame.h"
+#include "support/TempDir.h"
 #include "ui/BitForm.h"
 #include "ui/Forms.h"
 
 namespace {
 
-using handtest::PolicyRandom;
-
 // The game on the headless backend with the built program folder's pictures, as start-up makes it.
-class RendererFrame : public ::testing::Test {
+class RendererFrame : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
-  RendererFrame() : window("mahjong", WndProc) {}
   void SetUp() override {
-    namespace fs = std::filesystem;
-    if (!fs::exists(fs::path(MJ_PROGRAM_DIR) / "ViVev.dll")) GTEST_SKIP() << "the program folder is not built";
-    for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
-      if (!fs::exists(fs::symlink_status(dir.path() / name)))
-        fs::create_symlink(fs::path(MJ_PROGRAM_DIR) / name, dir.path() / name);
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    backend.setWindow(&window);
-    backend.frames().setLimit(1);
-    hMainWnd = &window;
-    hResDll = pf::loadResLib(pf::programFolder() + "ViVev.dll");
-    SetPictureResLib(&hResDll);
-    pMj = new CMj(hMainWnd);
-    pf::freeResLib(hResDll);
-    hResDll = 0;
-    ASSERT_TRUE(pMj->IsReady());
-    ASSERT_FALSE(AppTerminateAsked()) << "a picture is missing";
-    mj().bLogo = 0;
-    nCurrentScene = 0;
+    if (!std::filesystem::exists(std::filesystem::path(MJ_PROGRAM_DIR) / "ViVev.dll"))
+      GTEST_SKIP() << "the program folder is not built";
+    Start(mjtest::GameStart{.frameLimit = 1, .builtProgram = true});
+    if (HasFatalFailure()) return;
     mj().bAnimate = 0;
   }
-  void TearDown() override {
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
-    ClearTerminate();
-  }
 
-  CMj& mj() { return *pMj; }
   CMjDraw& draw() { return pMj->mjDraw; }
 
   // Composes the current state and returns the frame's pixels (also written as a PNG).
@@ -74,42 +50,25 @@ class RendererFrame : public ::testing::Test {
   static uint16_t At(const std::vector<uint16_t>& px, int x, int y) { return px[y * 800 + x]; }
   static bool Ivory(uint16_t p) { return pf::red565(p) > 200 && pf::green565(p) > 190 && pf::blue565(p) > 150; }
 
-  bool Run(const std::function<bool()>& stop, uint32_t maxMs = 600000) { return backend.runUntil(stop, maxMs); }
-  bool HumanToAct() {
-    CMj& g = mj();
-    if (g.nHandState != 1) return false;
-    if (g.bQuePhase || g.pBtnGuo->bVisible) return true;
-    return g.nCurPlayer == 0 && g.bHumanCanPlay;
-  }
-  bool RunToHuman() { return Run([&] { return HumanToAct() || mj().nHandState != 1; }); }
-
   // A new hand from a shuffled wall, run through the dice and the deal.
   bool StartHand() {
     for (int s = 0; s < 4; s++)
       if (mj().player[s].nCoins == 0) mj().player[s].nCoins = 10000;
     mj().NewHand();
-    return Run([&] { return mj().nHandState == 1 && mj().nCurPlayer >= 0; }, 60000) && RunToHuman();
+    return HeadlessGame::Run([&] { return mj().nHandState == 1 && mj().nCurPlayer >= 0; }, 60000) && RunToHuman();
   }
 
   // Plays randomly until stop() holds at a point where the human is asked or the hand ends.
   bool PlayUntil(const std::function<bool()>& stop, uint64_t seed, int hands = 20) {
-    PolicyRandom rnd(seed);
-    for (int h = 0; h < hands; ++h) {
-      if (!StartHand()) return false;
-      while (mj().nHandState == 1) {
-        if (!RunToHuman()) return false;
-        if (stop()) return true;
-        if (mj().nHandState != 1) break;
-        handtest::PlaySeat0(mj(), rnd);
-      }
-      if (stop()) return true;
-    }
-    return false;
+    mjtest::RandomHands play;
+    play.hands = hands;
+    play.seed = seed;
+    play.handsOnly = true;
+    play.stopAt = stop;
+    const mjtest::RandomHandsResult r = mjtest::PlayRandomHands(*this, play);
+    EXPECT_EQ(r.error, "");
+    return r.stopped;
   }
-
-  TempProgramDir dir;
-  pf::headless::Backend backend;
-  pf::Window window;
 };
 
 TEST_F(RendererFrame, DealtHandStandsInItsCells) {
@@ -162,7 +121,7 @@ TEST_F(RendererFrame, HandInPlayShowsDiscardsOnTheDesk) {
 
 TEST_F(RendererFrame, EndOfHandShowsEveryHand) {
   ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2; }, 11));
-  nCurrentScene = 0;  // the score sheet put aside
+  nCurrentScene = SCENE_TABLE;  // the score sheet put aside
   const auto px = Frame("end");
   // The human's hand lies flat on the meld row; the right-hand seat's tiles are faces, not backs.
   EXPECT_EQ(draw().bShowHands, 1);
@@ -195,7 +154,7 @@ TEST_F(RendererFrame, SavedDeskComesBackAndIsDrawn) {
   ASSERT_TRUE(mj().LoadGame("P:\\Save\\1.cmj"));
   EXPECT_EQ(std::memcmp(used, draw().bDeskUsed, sizeof(used)), 0);
   EXPECT_EQ(std::memcmp(tiles, draw().wDeskTile, sizeof(tiles)), 0);
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   Frame("loaded");
   for (int c = 0; c < 14; ++c)
     for (int r = 0; r < 6; ++r) EXPECT_EQ(draw().bDeskDrawn[c][r], draw().bDeskUsed[c][r]) << c << "," << r;
@@ -355,7 +314,7 @@ namespace {
 // which lies at the row's last point.
 TEST_F(RendererFrame, HumansWinningHandLiesFlat) {
   ASSERT_TRUE(PlayUntil([&] { return mj().nHandState == 2 && mj().player[0].bHu; }, 5, 60));
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   const auto px = Frame("human-won");
   const MjPoint last = draw().ptMeldHuman[13];
   int tile = 0;
@@ -461,14 +420,14 @@ TEST_F(RendererFrame, ChangedRectanglesShowTheWholeComposedFrame) {
   mj().bLogo = 1;
   mj().nLogoTicks = 0;
   mj().bAnimate = 1;
-  nCurrentScene = 11;
+  nCurrentScene = SCENE_MENU;
   mj().Redraw();
   watch(2100 + 5000);
   EXPECT_FALSE(screen.mismatch) << screen.where;
   // The faces blink under the menu without drawing it again.
   EXPECT_EQ(screen.unchanged, 0u);
   const size_t menuPresents = screen.presents;
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   int turns = 0;
   auto turnsUpTo = [&](int n) {
     return [&turns, &screen, n] {

@@ -8,26 +8,22 @@
 #include "platform/MessageQueue.h"
 #include "platform/Profile.h"
 #include "shell/WndProc.h"
+#include "support/HeadlessGame.h"
 #include "ui/BitForm.h"
 
 namespace {
 
 using namespace displaytest;
 
-class Setup : public ::testing::Test {
+class Setup : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
   void Start(const pf::DDPIXELFORMAT& desktop, bool fullScreen = false) {
     pf::setDesktopFormat(desktop);
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    backend.setWindow(&window);
-    backend.frames().setKeepPixels(true);
-    hMainWnd = &window;
     bFullScreen = fullScreen;
-    pMj = new CMj(hMainWnd);
+    HeadlessGame::Start(mjtest::GameStart{.keepPixels = true, .skipLogo = false});
     if (ready()) {
       mj().bLogo = 0;
-      nCurrentScene = 0;  // the table, where F2 switches
+      nCurrentScene = SCENE_TABLE;  // the table, where F2 switches
     }
   }
   void TearDown() override {
@@ -38,13 +34,8 @@ class Setup : public ::testing::Test {
     pf::setDesktopFormat(pf::formatRgb32());
     pf::displayFaults() = pf::DisplayFaults{};
   }
-  CMj& mj() { return *pMj; }
   CMjDraw& draw() { return pMj->mjDraw; }
   bool ready() { return pMj && pMj->IsReady(); }
-
-  TempProgramDir dir;
-  pf::headless::Backend backend;
-  pf::Window window{"mahjong", WndProc};
 };
 
 TEST_F(Setup, AWindowOnEachDesktopLoadsEveryPictureAndShowsTheFrame) {

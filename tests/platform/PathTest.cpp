@@ -1,9 +1,8 @@
-#include "platform/Path.h"
-
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "platform/Gbk.h"
+#include "platform/Path.h"
+#include "support/TempDir.h"
 
 TEST(Gbk, RoundTripsChineseAndSurvivesBadBytes) {
   std::string utf8 = "柯岚 test";

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "TempDir.h"
+#include "platform/FileIo.h"
+#include "support/TempDir.h"
 
 using pf::Profile;
 
@@ -164,4 +165,74 @@ TEST(Profile, StrangeFilesNeverBreakReadsOrWrites) {
   EXPECT_EQ(Profile::find(cases[7], "Rull", "Brood"), "0");
   EXPECT_FALSE(Profile::find(cases[7], "Rull", "Rain"));
   EXPECT_EQ(Profile::find(cases[2], "Rull", ""), "");  // the first empty key
+}
+
+// Writes in a batch: every read sees them at once, the disk only when the outermost batch closes,
+// and then as one replacement of each file.
+TEST(Profile, BatchWritesEachFileOnceWhenItCloses) {
+  TempProgramDir dir;
+  const std::string before = "[Rull]\r\nBrood=1\r\n";
+  dir.write("SET.ini", before);
+  {
+    Profile::Batch outer;
+    ASSERT_TRUE(Profile::writeString(kFile, "Rull", "Brood", "0"));
+    {
+      Profile::Batch inner;
+      ASSERT_TRUE(Profile::writeString("P:\\set.INI", "Window", "Speed", "-3"));
+      ASSERT_TRUE(Profile::writeString("P:\\Other.ini", "A", "k", "v"));
+    }
+    EXPECT_EQ(Profile::getInt(kFile, "Rull", "Brood", 7), 0);
+    EXPECT_EQ(Profile::getInt(kFile, "Window", "Speed", 7), -3);
+    EXPECT_EQ(Profile::getString("P:\\Other.ini", "A", "k", ""), "v");
+    EXPECT_EQ(dir.read("SET.ini"), before);  // an inner batch writes nothing
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Other.ini"));
+  }
+  EXPECT_EQ(dir.read("SET.ini"), "[Rull]\r\nBrood=0\r\n[Window]\r\nSpeed=-3\r\n");
+  EXPECT_EQ(dir.read("Other.ini"), "[A]\r\nk=v\r\n");
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);
+  // After the batch, reads come from the disk again.
+  dir.write("SET.ini", "[Rull]\r\nBrood=5\r\n");
+  EXPECT_EQ(Profile::getInt(kFile, "Rull", "Brood", 7), 5);
+}
+
+// A process killed while a batch goes to the disk leaves the old file whole; a file that could
+// not be written keeps nothing of the batch.
+TEST(Profile, ABatchLandsWholeOrNotAtAll) {
+  TempProgramDir dir;
+  const std::string before = "[Rull]\r\nBrood=1\r\nRain=1\r\n";
+  dir.write("SET.ini", before);
+  pf::fileFaults().killWriteAfter = 0;
+  {
+    Profile::Batch batch;
+    Profile::writeString(kFile, "Rull", "Brood", "0");
+    Profile::writeString(kFile, "Rull", "Rain", "0");
+  }
+  pf::fileFaults().killWriteAfter = -1;
+  EXPECT_EQ(dir.read("SET.ini"), before);
+  EXPECT_EQ(Profile::getInt(kFile, "Rull", "Rain", 7), 1);
+  {
+    Profile::Batch batch;
+    EXPECT_TRUE(Profile::create("P:\\NoSuchFolder\\SET.ini", "[Rull]\r\n"));
+    Profile::writeString("P:\\NoSuchFolder\\SET.ini", "Rull", "Brood", "0");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "NoSuchFolder"));
+}
+
+TEST(Profile, CreateMakesOnlyAMissingFile) {
+  TempProgramDir dir;
+  ASSERT_TRUE(Profile::create(kFile, "[A]\r\n[B]\r\n"));
+  ASSERT_TRUE(Profile::writeString(kFile, "B", "k", "1"));
+  ASSERT_TRUE(Profile::create(kFile, "[C]\r\n"));
+  EXPECT_EQ(dir.read("SET.ini"), "[A]\r\n[B]\r\nk=1\r\n");
+  EXPECT_FALSE(Profile::create("P:\\NoSuchFolder\\SET.ini", "[A]\r\n"));
+  {
+    Profile::Batch batch;
+    ASSERT_TRUE(Profile::create("P:\\New.ini", "[A]\r\n"));
+    EXPECT_EQ(Profile::getString("P:\\New.ini", "A", "k", "none"), "none");
+    ASSERT_TRUE(Profile::writeString("P:\\New.ini", "A", "k", "2"));
+    ASSERT_TRUE(Profile::create("P:\\New.ini", "[Z]\r\n"));
+  }
+  EXPECT_EQ(dir.read("New.ini"), "[A]\r\nk=2\r\n");
 }

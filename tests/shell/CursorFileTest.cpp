@@ -1,8 +1,7 @@
-#include "platform/CursorFile.h"
-
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "platform/CursorFile.h"
+#include "support/TempDir.h"
 
 namespace {
 

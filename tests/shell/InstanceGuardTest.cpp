@@ -1,9 +1,8 @@
-#include "platform/InstanceGuard.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "TempDir.h"
+#include "platform/InstanceGuard.h"
+#include "support/TempDir.h"
 
 // Each guard opens the lock file on its own, so a second guard in the same process sees the
 // first exactly as a second copy of the program would.

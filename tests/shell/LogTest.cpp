@@ -1,8 +1,7 @@
-#include "shell/Log.h"
-
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "shell/Log.h"
+#include "support/TempDir.h"
 
 TEST(Log, AppendsUnchangedTextAndKeepsWhatWasThere) {
   TempProgramDir dir;

@@ -1,6 +1,4 @@
 // The online client's send buffer, its framing of what comes in, and its socket over loopback.
-#include "shell/Net.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -13,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
 #include "platform/MessageQueue.h"
 #include "shell/Net.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display: the window's title, size and place, a second copy,
-# closing the window, a missing or damaged resource library or picture, a desktop only 800 pixels
-# wide, and full screen on desktops that no window manager runs.
+# closing the window, the clean-up of stale temporary files, a missing or damaged resource library
+# or picture, a desktop only 800 pixels wide, and full screen on desktops that no window manager
+# runs.
 # Usage: ProgramTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
 set -euo pipefail
 exe=$1
@@ -215,12 +216,20 @@ wait_exit "$first" 60
 [ -f "$prog/SET.ini" ] || fail "no SET.ini after closing"
 [ "$(cat "$prog/SET.ini")" != "$seed" ] || fail "SET.ini was not written at exit"
 
-# 4. Other FullScreen values than 1 mean a window, as 0 does.
+# 4. Other FullScreen values than 1 mean a window, as 0 does. Files that a killed copy left
+# half-written are gone once the program runs; names that only look like them stay.
 printf '[Window]\r\nFullScreen=2\r\n' >"$prog/SET.ini"
+dead=$(bash -c 'echo $$')  # a process that has ended
+mkdir -p "$prog/Save"
+stale=("$prog/SET.ini.tmp-$dead-1" "$prog/Save/2.cmj.tmp-$dead-3")
+alike=("$prog/Save/2.cmj.tmp-$dead" "$prog/Save/2.cmj.tmp-$$-1" "$prog/Save/2.cmj.tmp-$dead-3.bak")
+for f in "${stale[@]}" "${alike[@]}"; do echo half >"$f"; done
 "$prog/mahjong" >"$work/two.log" 2>&1 &
 p=$!
 pids+=("$p")
 win=$(wait_for_window_of "$p") || fail "no window with FullScreen=2"
+for f in "${stale[@]}"; do [ ! -e "$f" ] || fail "$f survived the start"; done
+for f in "${alike[@]}"; do [ -e "$f" ] || fail "the start removed $f"; done
 [ "$(geometry "$win")" = "112,84 800x600" ] || fail "FullScreen=2: window at $(geometry "$win")"
 [ "$(decorated "$win")" = "1" ] || fail "FullScreen=2: no caption"
 close_window "$win"

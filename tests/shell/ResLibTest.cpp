@@ -1,8 +1,7 @@
-#include "platform/ResLib.h"
-
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "platform/ResLib.h"
+#include "support/TempDir.h"
 
 namespace {
 

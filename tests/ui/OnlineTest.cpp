@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -15,6 +14,7 @@
 #include "platform/headless/Headless.h"
 #include "shell/Net.h"
 #include "shell/WndProc.h"
+#include "support/HeadlessGame.h"
 #include "ui/DxEdit.h"
 #include "ui/Forms.h"
 #include "ui/LoginForm.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-using pf::headless::Backend;
 
 // Keeps every byte the game sends.
 class WireSocket : public pf::ClientSocket {
@@ -35,17 +34,10 @@ class WireSocket : public pf::ClientSocket {
   std::vector<uint8_t> wire;
 };
 
-class OnlineTest : public ::testing::Test {
+class OnlineTest : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
-  OnlineTest() : window("mahjong", WndProc) {
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    bShowInfo = 0;
-    backend.setWindow(&window);
-    hMainWnd = &window;
-    pMj = new CMj(hMainWnd);
-    mj().bLogo = 0;
-    nCurrentScene = 0;
+  OnlineTest() {
+    Start();
     pf::clearRecordedMessageBoxes();
   }
   ~OnlineTest() override {
@@ -58,11 +50,8 @@ class OnlineTest : public ::testing::Test {
     delete pMainForm;
     pMainForm = nullptr;
     NetDeleteClient();
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
   }
 
-  CMj& mj() { return *pMj; }
   // A connection whose socket keeps what is sent.
   WireSocket& Connect() {
     pClientInfo = new ClientInfo();
@@ -108,9 +97,6 @@ class OnlineTest : public ::testing::Test {
     mj().pBtnGuo->bVisible = 0;
   }
 
-  TempProgramDir dir;
-  Backend backend;
-  pf::Window window;
 };
 
 std::vector<uint8_t> Msg(std::initializer_list<uint8_t> head) {
@@ -144,12 +130,12 @@ TEST_F(OnlineTest, EachActionSendsItsWholeMessage) {
       {"piao", [&] { Press(24); }, Msg({1, 0, 0, 5, 1})},
       {"piaono", [&] { Press(25); }, Msg({1, 0, 0, 5, 0})},
       {"start", [&] { Press(15); }, Msg({103})},
-      {"keep-alive timer", [&] { window.send(pf::WM_TIMER, 7); }, Msg({104})},
+      {"keep-alive timer", [&] { window.send(pf::WM_TIMER, TIMER_KEEPALIVE); }, Msg({104})},
       {"claim countdown runs out",
        [&] {
          mj().nCountDown = 1;
-         mj().GetTimer(4)->Enable(true);
-         window.send(pf::WM_TIMER, 4);
+         mj().GetTimer(TIMER_ACTION_COUNTDOWN)->Enable(true);
+         window.send(pf::WM_TIMER, TIMER_ACTION_COUNTDOWN);
        },
        Msg({1, 0, 0, 0})},
       {"right click discards the drawn tile",
@@ -197,7 +183,7 @@ TEST_F(OnlineTest, TheNetDiscardTakesTheTileToTheDeskAndEndsTheTurn) {
 TEST_F(OnlineTest, TheDormantGameSendsNothing) {
   WireSocket& wire = Connect();
   ASSERT_EQ(mj().bNetGame, 0);
-  window.send(pf::WM_TIMER, 7);
+  window.send(pf::WM_TIMER, TIMER_KEEPALIVE);
   mj().SendNetAction(NET_ACT_HU);
   mj().SendNetSignal(NET_MSG_START);
   mj().SendNetChoice(1);
@@ -211,7 +197,7 @@ TEST_F(OnlineTest, TheDormantGameSendsNothing) {
 TEST_F(OnlineTest, LoginRefusesShortAndLongEntriesWithAWarning) {
   pLoginForm = new CLoginForm(pMj);
   pLoginForm->Show();
-  ASSERT_EQ(nCurrentScene, 12);
+  ASSERT_EQ(nCurrentScene, SCENE_LOGIN);
   struct Case {
     std::string account, password, warning;
   };
@@ -381,7 +367,7 @@ TEST_F(OnlineTest, RoomChatSendsOnceThenAsksForPatience) {
   pMainForm = new TMainForm();
   pNetRoomForm = new CNetRoomForm(pMj);
   pNetRoomForm->Show();
-  ASSERT_EQ(nCurrentScene, 10);
+  ASSERT_EQ(nCurrentScene, SCENE_ROOMS);
   auto lastLine = [&]() -> std::string {
     CChatPage* page = pNetRoomForm->chat.pages.pLast;
     if (!page || !page->lines.pLast) return "";
@@ -420,7 +406,7 @@ TEST_F(OnlineTest, RoomChatSendsOnceThenAsksForPatience) {
 TEST_F(OnlineTest, RoomSettingsTabCyclesTheFirstFourBoxes) {
   pRoomSetForm = new CRoomSetForm(pMj);
   pRoomSetForm->Show();
-  ASSERT_EQ(nCurrentScene, 13);
+  ASSERT_EQ(nCurrentScene, SCENE_ROOM_SETTINGS);
   auto focused = [&] {
     int f = -1;
     for (int i = 0; i < 7; ++i)

@@ -7,50 +7,26 @@
 #include <set>
 #include <string>
 
-#include "FramePath.h"
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "display/DDraw.h"
-#include "display/Picture.h"
 #include "platform/MessageQueue.h"
-#include "platform/ResLib.h"
 #include "platform/headless/Headless.h"
-#include "shell/WndProc.h"
+#include "support/FramePath.h"
+#include "support/HeadlessGame.h"
 #include "ui/Forms.h"
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
   // Files to place in the program folder before the game starts (SET.ini, saves).
   virtual void Prepare() {}
 
   void SetUp() override {
-    namespace fs = std::filesystem;
-    for (const char* name : {"Graphic", "Wave", "ViVev.dll", "Cursor.cur"})
-      if (!fs::exists(fs::symlink_status(dir.path() / name))) fs::create_symlink(fs::path(MJ_GAME_DIR) / name, dir.path() / name);
     Prepare();
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    bAboutShown = 0;
-    backend.setWindow(&window);
-    hMainWnd = &window;
-    // As at start-up: the table's button pictures come from the resource library.
-    hResDll = pf::loadResLib(pf::programFolder() + "ViVev.dll");
-    SetPictureResLib(&hResDll);
-    pMj = new CMj(hMainWnd);
-    pf::freeResLib(hResDll);
-    hResDll = 0;
-    ASSERT_TRUE(pMj->IsReady());
-    ASSERT_FALSE(AppTerminateAsked()) << "a picture is missing";
+    Start(mjtest::GameStart{.builtProgram = true, .skipLogo = false});
+    if (HasFatalFailure()) return;
     backend.runFor(2100);  // the start logo
     ASSERT_EQ(pMj->bLogo, 0);
   }
-  void TearDown() override {
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
-    ClearTerminate();
-  }
-
-  CMj& mj() { return *pMj; }
 
   // A point well inside a button, where its hit test is strict.
   static int CentreX(const CBitButton* b) { return b->nX + b->FrameWidth() / 2; }
@@ -82,8 +58,4 @@ class ScreenTest : public ::testing::Test {
     EXPECT_TRUE(pf::headless::writePng(f->pixels, FramePath("screens/" + name + ".png")));
     backend.frames().setKeepPixels(false);
   }
-
-  TempProgramDir dir;
-  pf::headless::Backend backend;
-  pf::Window window{"mahjong", WndProc};
 };

@@ -12,10 +12,10 @@ namespace {
 class FlowTest : public ScreenTest {};
 
 TEST_F(FlowTest, MenuToSlotsToNameDialogToTable) {
-  ASSERT_EQ(nCurrentScene, 11);
+  ASSERT_EQ(nCurrentScene, SCENE_MENU);
   EXPECT_FALSE(pModeForm->buttons.GetButton(MODE_HIDDEN)->bVisible);
   ClickButton(pModeForm, MODE_PLAY);
-  ASSERT_EQ(nCurrentScene, 6);
+  ASSERT_EQ(nCurrentScene, SCENE_SLOTS);
 
   // No saves: five disabled, captionless load buttons that take no press.
   for (int n = 0; n < 5; ++n) {
@@ -24,10 +24,10 @@ TEST_F(FlowTest, MenuToSlotsToNameDialogToTable) {
     EXPECT_TRUE(load->strCaption.empty()) << n;
   }
   ClickButton(pWelComForm, WELCOM_LOAD + 2);
-  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(nCurrentScene, SCENE_SLOTS);
 
   ClickButton(pWelComForm, WELCOM_NEW + 3);  // slot 4 is empty: straight to the names
-  ASSERT_EQ(nCurrentScene, 8);
+  ASSERT_EQ(nCurrentScene, SCENE_NAME);
   EXPECT_EQ(pWelComForm->nCurrentSlot, 4);
   CInputNameDlg& dlg = *pInputNameDlg;
   for (int seat = 0; seat < 4; ++seat) {
@@ -54,7 +54,7 @@ TEST_F(FlowTest, MenuToSlotsToNameDialogToTable) {
   EXPECT_EQ(box->GetText(), "阿明");  // an opponent's face leaves the human's name alone
 
   Type("\r");
-  ASSERT_EQ(nCurrentScene, 0);
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_STREQ(mj().player[0].szName, "阿明");
   EXPECT_EQ(mj().nHandState, 1);
   EXPECT_EQ(mj().player[2].nCharacter, 3u);
@@ -74,40 +74,40 @@ TEST_F(FlowTest, AnOccupiedSlotAsksFirst) {
   pWelComForm->Show();
 
   ClickButton(pWelComForm, WELCOM_NEW + 1);
-  ASSERT_EQ(nCurrentScene, 7);
+  ASSERT_EQ(nCurrentScene, SCENE_NEW_GAME);
   ClickButton(pNewGameDlg, NEWGAME_CANCEL);
-  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(nCurrentScene, SCENE_SLOTS);
   EXPECT_EQ(dir.read("Save/2.cmj"), "not a game");
 
   ClickButton(pWelComForm, WELCOM_NEW + 1);
-  ASSERT_EQ(nCurrentScene, 7);
+  ASSERT_EQ(nCurrentScene, SCENE_NEW_GAME);
   ClickButton(pNewGameDlg, NEWGAME_OK);
-  EXPECT_EQ(nCurrentScene, 8);
+  EXPECT_EQ(nCurrentScene, SCENE_NAME);
   EXPECT_EQ(pWelComForm->nCurrentSlot, 2);
   EXPECT_EQ(dir.read("Save/2.cmj"), "not a game");  // overwritten only by the first save
 
   // A damaged save refuses to load with a message, and the slots stay.
   pWelComForm->Show();
   ClickButton(pWelComForm, WELCOM_LOAD + 1);
-  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(nCurrentScene, SCENE_SLOTS);
   EXPECT_EQ(bShowMessage, 1);
 }
 
 TEST_F(FlowTest, CloseGoesBackToTheMenuAndAboutCoversIt) {
   ClickButton(pModeForm, MODE_PLAY);
   ClickButton(pWelComForm, WELCOM_CLOSE);
-  EXPECT_EQ(nCurrentScene, 11);
+  EXPECT_EQ(nCurrentScene, SCENE_MENU);
 
   ClickButton(pModeForm, MODE_ABOUT);
   EXPECT_EQ(bAboutShown, 1);
   // A press anywhere closes the picture; one on the hidden buttons also acts.
   Click(300, 100);
   EXPECT_EQ(bAboutShown, 0);
-  EXPECT_EQ(nCurrentScene, 11);
+  EXPECT_EQ(nCurrentScene, SCENE_MENU);
   ClickButton(pModeForm, MODE_ABOUT);
   ClickButton(pModeForm, MODE_PLAY);
   EXPECT_EQ(bAboutShown, 0);
-  EXPECT_EQ(nCurrentScene, 6);
+  EXPECT_EQ(nCurrentScene, SCENE_SLOTS);
 }
 
 TEST_F(FlowTest, WebPageButtonOpensTheHomePage) {
@@ -117,7 +117,7 @@ TEST_F(FlowTest, WebPageButtonOpensTheHomePage) {
   const std::string& url = pf::recordedUrls()[0];
   EXPECT_EQ(url.rfind("http", 0), 0u);
   EXPECT_EQ(url.substr(url.size() - 6), "/?zaru");
-  EXPECT_EQ(nCurrentScene, 11);
+  EXPECT_EQ(nCurrentScene, SCENE_MENU);
 }
 
 TEST_F(FlowTest, QuitClosesTheWindow) {
@@ -135,19 +135,19 @@ TEST_F(FlowTest, SaveAndLoadThroughTheSlots) {
   Click(dingQue->nX + dingQue->rcChecked.right / 2, dingQue->nY + dingQue->rcChecked.bottom / 2);
   EXPECT_FALSE(dingQue->bChecked);
   Type("\r");
-  ASSERT_EQ(nCurrentScene, 0);
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(mj().bDingQue, 0);
   // Play on until the human may discard, when a save is allowed.
   ASSERT_TRUE(backend.runUntil([&] { return mj().CanHumanDiscard() != 0; }, 120000));
   mj().SaveGame();
-  ASSERT_EQ(nCurrentScene, 6);
+  ASSERT_EQ(nCurrentScene, SCENE_SLOTS);
   CBitButton* load = pWelComForm->buttons.GetButton(WELCOM_LOAD + 2);
   EXPECT_TRUE(load->bEnabled);
   EXPECT_EQ(load->strCaption, "进度3");
 
   pWelComForm->nCurrentSlot = 1;
   ClickButton(load);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(pWelComForm->nCurrentSlot, 3);
 }
 

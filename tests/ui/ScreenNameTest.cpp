@@ -14,7 +14,7 @@ class NameTest : public ScreenTest {
 
 TEST_F(NameTest, StoredCharactersAndTheArrows) {
   dlg().Show();
-  ASSERT_EQ(nCurrentScene, 8);
+  ASSERT_EQ(nCurrentScene, SCENE_NAME);
   EXPECT_EQ(dlg().nSeatCharacter[0], 5);
   EXPECT_EQ(dlg().nSeatCharacter[1], 0);
   EXPECT_EQ(dlg().nSeatCharacter[2], 17);
@@ -67,7 +67,7 @@ TEST_F(NameTest, OkStoresAvatarAndTheVoicesFollowTheCharacters) {
   dlg().nSeatCharacter[1] = 15;  // 婷婷, female
   dlg().nSeatCharacter[3] = 2;   // 王胖子, male
   ClickButton(&dlg(), INPUT_OK);
-  ASSERT_EQ(nCurrentScene, 0);
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_STREQ(mj().player[0].szName, "阿香");
   EXPECT_EQ(mj().player[1].bSex, 0);
   EXPECT_EQ(mj().player[3].bSex, 1);

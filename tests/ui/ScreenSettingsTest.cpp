@@ -62,7 +62,7 @@ TEST(SettingsFormulas, VolumeAndSpeed) {
 
 TEST_F(SettingsTest, SlidersActWhileDraggedAndAreStoredAtTheEnd) {
   ClickButton(pModeForm, MODE_SETTINGS);
-  ASSERT_EQ(nCurrentScene, 2);
+  ASSERT_EQ(nCurrentScene, SCENE_SETTINGS);
   CDxTrackBar* speed = pSetForm->pSpeed;
   Drag(speed, speed->nLeft - 30);  // left of the track
   EXPECT_EQ(speed->nValue, 0);
@@ -79,7 +79,7 @@ TEST_F(SettingsTest, SlidersActWhileDraggedAndAreStoredAtTheEnd) {
 
   // Close keeps the sliders; they reach SET.ini when the game ends.
   ClickButton(pSetForm, SET_CLOSE);
-  EXPECT_EQ(nCurrentScene, 11);
+  EXPECT_EQ(nCurrentScene, SCENE_MENU);
   window.destroy();
   const std::string path = dir.path().string() + "/SET.ini";
   EXPECT_EQ(pf::Profile::getInt(path, "Volume", "Sound", -1), 0);
@@ -87,16 +87,16 @@ TEST_F(SettingsTest, SlidersActWhileDraggedAndAreStoredAtTheEnd) {
 }
 
 TEST_F(SettingsTest, SwitchesActOnlyWhenApplied) {
-  nCurrentScene = 0;
+  nCurrentScene = SCENE_TABLE;
   pSetForm->Show();  // over the table
-  ASSERT_EQ(nCurrentScene, 2);
+  ASSERT_EQ(nCurrentScene, SCENE_SETTINGS);
   ASSERT_TRUE(pSetForm->pSwitch[SW_BROOD]->bChecked);
   ClickBox(pSetForm->pSwitch[SW_BROOD]);
   ClickBox(pSetForm->pSwitch[SW_19]);
   ClickBox(pSetForm->pSwitch[SW_YUYIN]);
   EXPECT_FALSE(pSetForm->pSwitch[SW_BROOD]->bChecked);
   ClickButton(pSetForm, SET_CLOSE);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(mj().GetBrood(), 1);
   EXPECT_EQ(CHu::Get19(), 1);
 
@@ -106,7 +106,7 @@ TEST_F(SettingsTest, SwitchesActOnlyWhenApplied) {
   ClickBox(pSetForm->pSwitch[SW_19]);
   ClickBox(pSetForm->pSwitch[SW_YUYIN]);
   ClickButton(pSetForm, SET_APPLY);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(mj().GetBrood(), 0);
   EXPECT_EQ(CHu::Get19(), 0);
   EXPECT_EQ(mj().bYuYin, 1);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ScreenFixture.h"
-#include "core/HandPlay.h"
+#include "support/RandomPlay.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class SheetTest : public ScreenTest {
 TEST_F(SheetTest, RowsOfAHandWithOneWinner) {
   OneWinner();
   pScoreForm->Show();
-  ASSERT_EQ(nCurrentScene, 1);
+  ASSERT_EQ(nCurrentScene, SCENE_SCORE);
   CScoreForm::Row r1 = pScoreForm->MakeRow(1);
   EXPECT_EQ(r1.name, "老张");
   EXPECT_EQ(r1.balance, "1600");
@@ -66,14 +66,9 @@ TEST_F(SheetTest, RowsOfAHandWithOneWinner) {
 TEST_F(SheetTest, AWholeHandEndsOnTheSheet) {
   pInputNameDlg->Show();
   Type("\r");
-  ASSERT_EQ(nCurrentScene, 0);
-  handtest::PolicyRandom rnd(7);
-  ASSERT_TRUE(backend.runUntil(
-      [&] {
-        handtest::PlaySeat0(mj(), rnd);
-        return nCurrentScene == 1;
-      },
-      30 * 60 * 1000));
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
+  mjtest::PolicyRandom rnd(7);
+  ASSERT_EQ(mjtest::PlayHand(*this, rnd, {}, [] { return nCurrentScene == SCENE_SCORE; }, 30 * 60 * 1000), "");
   EXPECT_EQ(mj().nHandState, 2);
   int winners = 0, sum = 0;
   for (int s = 0; s < 4; ++s) {
@@ -92,7 +87,7 @@ TEST_F(SheetTest, AWholeHandEndsOnTheSheet) {
   }
   Snapshot("score-sheet-after-hand");
   ClickButton(pScoreForm, SCORE_REPLAY);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(mj().nHandState, 1);
 }
 
@@ -102,7 +97,7 @@ TEST_F(SheetTest, SpaceHidesTheSheetWhileHeld) {
   backend.keyDown(pf::VK_SPACE);
   backend.runFor(10);
   EXPECT_EQ(pScoreForm->bVisible, 0);
-  EXPECT_EQ(nCurrentScene, 1);
+  EXPECT_EQ(nCurrentScene, SCENE_SCORE);
   backend.keyDown(pf::VK_SPACE);  // the key repeats: still hidden
   backend.runFor(10);
   EXPECT_EQ(pScoreForm->bVisible, 0);
@@ -124,7 +119,7 @@ TEST_F(SheetTest, DragOnTheBackgroundNeitherHoversNorMoves) {
   EXPECT_EQ(pScoreForm->nX, x0);
   EXPECT_EQ(pScoreForm->nY, y0);
   EXPECT_EQ(pScoreForm->bDragging, 0);
-  EXPECT_EQ(nCurrentScene, 1);
+  EXPECT_EQ(nCurrentScene, SCENE_SCORE);
 }
 
 TEST_F(SheetTest, ReplayDealsTheNextHand) {
@@ -132,7 +127,7 @@ TEST_F(SheetTest, ReplayDealsTheNextHand) {
   for (int s = 0; s < 4; ++s) seat(s).nCoins = 10000;
   pScoreForm->Show();
   ClickButton(pScoreForm, SCORE_REPLAY);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(mj().nHandState, 1);
   EXPECT_EQ(seat(1).bHu, 0);
 }
@@ -145,7 +140,7 @@ TEST_F(SheetTest, ItemWindowEnablesWhatIsLeftAndClosesOffTheButtons) {
   seat(0).nItemShow = 1;
   seat(0).nItemHide = 1;
   pItemForm->Show();
-  ASSERT_EQ(nCurrentScene, 9);
+  ASSERT_EQ(nCurrentScene, SCENE_ITEMS);
   EXPECT_FALSE(pItemForm->buttons.GetButton(ITEM_EXCHANGE)->bEnabled);
   EXPECT_TRUE(pItemForm->buttons.GetButton(ITEM_SHOW)->bEnabled);
   // Bottom edge at y = 500, centred across.
@@ -158,12 +153,12 @@ TEST_F(SheetTest, ItemWindowEnablesWhatIsLeftAndClosesOffTheButtons) {
 
   // A press on the used item counts as off the buttons.
   ClickButton(pItemForm, ITEM_EXCHANGE);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(seat(0).nCoins, 5000);
 
   pItemForm->Show();
   ClickButton(pItemForm, ITEM_SHOW);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(seat(0).nItemShow, 0);
   EXPECT_EQ(seat(0).nCoins, 4900);
 
@@ -171,7 +166,7 @@ TEST_F(SheetTest, ItemWindowEnablesWhatIsLeftAndClosesOffTheButtons) {
   pItemForm->Show();
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(pItemForm->buttons.GetButton(i)->bEnabled) << i;
   Click(5, 5);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
 }
 
 // The tips name the price charged, and a window opened again after two items were bought shows
@@ -187,7 +182,7 @@ TEST_F(SheetTest, ItemWindowOpensWithoutOldHovers) {
   for (int item : {ITEM_SHOW, ITEM_HIDE}) {
     pItemForm->Show();
     ClickButton(pItemForm, item);  // hovered, then pressed: the item is bought
-    ASSERT_EQ(nCurrentScene, 0);
+    ASSERT_EQ(nCurrentScene, SCENE_TABLE);
   }
   EXPECT_EQ(seat(0).nCoins, 4800);
   pItemForm->Show();

@@ -1,16 +1,15 @@
 // The sound object: which file sounds for each effect, discard and claim, by the options and the
 // speaker's sex, heard through the headless recorder, alone and inside the game.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "SoundWav.h"
-#include "core/HandGame.h"
 #include "platform/Sound.h"
 #include "platform/headless/AudioRecorder.h"
+#include "support/HandGame.h"
 #include "ui/DxSound.h"
 #include "ui/SetForm.h"
 
@@ -64,7 +63,7 @@ class SoundGameTest : public ::testing::Test {
     return n;
   }
 
-  handtest::HandGame game;
+  mjtest::HandGame game;
   AudioRecorder rec;
 };
 
@@ -234,8 +233,7 @@ TEST_F(SoundGameTest, PlayWaveTriesThePathThenTheProgramFolder) {
   EXPECT_TRUE(pf::soundPlaying());
 
   // The working folder comes first.
-  TempProgramDir work;  // only for its folder; the game's program folder is set back below
-  pf::setProgramDir(game.dir.path());
+  TempDir work;
   work.write("Wave/select.wav", Wav());
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(work.path());
@@ -260,13 +258,13 @@ class SoundHandTest : public SoundGameTest {
     game.mj().bYuYin = voiceOn;
     snd().SetVoiceOn(voiceOn);
     game.seat(1).bSex = 0;
-    handtest::DealPlan plan;
+    mjtest::DealPlan plan;
     plan.dealer = 0;
     plan.hands = {"1w2w3w4w5w6w7w8w9w1t2t3t4t", "1b2b3b4b5b6b7b8b5t6t7t8t9t", "1w1w2w2w3w3w4w4w5w5w6w6w7w",
                   "1t1t2t2t3t3t4t4t1b1b2b2b3b"};
     plan.dealerDraw = "9b";
     plan.draws = "9b8t";  // nothing anybody may claim
-    handtest::HandGame::Rules rules;
+    mjtest::HandGame::Rules rules;
     game.Deal(plan, rules);
     ASSERT_TRUE(game.RunToHuman(60000));
     ASSERT_TRUE(game.mj().bQuePhase);
@@ -276,7 +274,7 @@ class SoundHandTest : public SoundGameTest {
     Quiet();
     rec.clearStarts();
     game.backend.mouseDown(400, 300, true);
-    ASSERT_TRUE(game.Run([&] { return game.seat(1).nOutCount == 1; }, 60000)) << handtest::Describe(game.mj());
+    ASSERT_TRUE(game.Run([&] { return game.seat(1).nOutCount == 1; }, 60000)) << mjtest::Describe(game.mj());
   }
   // The sounds heard, from the first given on.
   std::vector<std::string> From(const std::string& first) {

@@ -8,11 +8,11 @@
 #include <iterator>
 
 #include "SoundWav.h"
-#include "TempDir.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WaveFile.h"
 #include "platform/headless/AudioRecorder.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -4,39 +4,26 @@
 
 #include <string>
 
-#include "FramePath.h"
-#include "TempDir.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/Url.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
+#include "support/FramePath.h"
+#include "support/HeadlessGame.h"
 #include "ui/Forms.h"
 
 namespace {
 
-using pf::headless::Backend;
 
-class TableTest : public ::testing::Test {
+// The built pictures are linked into the program folder.
+class TableTest : public ::testing::Test, public mjtest::HeadlessGame {
  protected:
-  TableTest() : window("mahjong", WndProc) {
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    backend.setWindow(&window);
-    backend.frames().setKeepPixels(true);
-    backend.frames().setLimit(1);
-    hMainWnd = &window;
-    pMj = new CMj(hMainWnd);
-    mj().bLogo = 0;
-    nCurrentScene = 0;
+  TableTest() {
+    Start(mjtest::GameStart{.keepPixels = true, .frameLimit = 1});
     pf::clearRecordedUrls();
   }
-  ~TableTest() override {
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
-  }
 
-  CMj& mj() { return *pMj; }
   CBitButton& button(int i) { return *mj().buttons.GetButton(i); }
   void move(int x, int y) {
     backend.mouseMove(x, y);
@@ -64,9 +51,6 @@ class TableTest : public ::testing::Test {
   }
   void dump(const std::string& path) { pf::headless::writePng(backend.frames().last()->pixels, path); }
 
-  TempProgramDir dir;  // with the built pictures linked in
-  Backend backend;
-  pf::Window window;
 };
 
 TEST_F(TableTest, MainMenuButtonDrawsHoversAndOpensTheBar) {
@@ -142,7 +126,7 @@ TEST_F(TableTest, AnOpenMessageTakesEveryMouseEvent) {
   EXPECT_EQ(bShowMessage, 1);
   click(ox, oy);
   EXPECT_EQ(bShowMessage, 0);
-  EXPECT_EQ(nCurrentScene, 0);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   click(mx, my);
   EXPECT_EQ(button(BTN_SETTINGS).bVisible, 1) << "the table answers again";
 }

@@ -6,48 +6,18 @@
 #include <functional>
 #include <string>
 
-#include "FramePath.h"
-#include "TempDir.h"
 #include "display/DDraw.h"
 #include "display/Picture.h"
 #include "platform/headless/Headless.h"
+#include "support/Bmp.h"
+#include "support/FramePath.h"
+#include "support/TempDir.h"
 
 namespace uitest {
 
 constexpr uint32_t kMagenta = 0xFF00FF;  // the colour key of every picture
 
-// A 24-bit BMP file of w x h pixels; colour(x, y) gives 0xRRGGBB, y counted from the top.
-inline std::string MakeBmp(int w, int h, const std::function<uint32_t(int, int)>& colour) {
-  const int stride = (w * 3 + 3) & ~3;
-  const uint32_t size = 54 + static_cast<uint32_t>(stride * h);
-  std::string b(size, '\0');
-  auto put16 = [&](int at, uint32_t v) {
-    b[at] = static_cast<char>(v);
-    b[at + 1] = static_cast<char>(v >> 8);
-  };
-  auto put32 = [&](int at, uint32_t v) {
-    put16(at, v & 0xFFFF);
-    put16(at + 2, v >> 16);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  put16(26, 1);
-  put16(28, 24);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = colour(x, y);
-      const size_t at = 54 + static_cast<size_t>(h - 1 - y) * stride + x * 3;
-      b[at] = static_cast<char>(c);
-      b[at + 1] = static_cast<char>(c >> 8);
-      b[at + 2] = static_cast<char>(c >> 16);
-    }
-  return b;
-}
+using mjtest::MakeBmp;
 
 inline uint16_t To565(uint32_t rgb) {
   return static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F));

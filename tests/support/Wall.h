@@ -9,7 +9,7 @@
 #include "HandText.h"
 #include "core/Tiles.h"
 
-namespace handtest {
+namespace mjtest {
 
 using Wall = std::array<uint8_t, MJ_WALL_SIZE>;
 
@@ -22,6 +22,32 @@ struct DealPlan {
   std::string dealerDraw;            // the dealer's fourteenth tile (one tile, or empty: left over)
   std::string draws;                 // the wall from position 53 on
 };
+
+// Hands for seats 1 to 3 that leave the human's plays alone in the scenarios.
+inline const std::string kQuietHands[4] = {"", "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b",
+                                           "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b",
+                                           "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b"};
+
+// The human deals the hand and the draw; the other seats hold the quiet hands.
+inline DealPlan HumanDeals(const std::string& hand, const std::string& draw) {
+  DealPlan plan;
+  plan.dealer = 0;
+  plan.hands = {hand, kQuietHands[1], kQuietHands[2], kQuietHands[3]};
+  plan.dealerDraw = draw;
+  return plan;
+}
+
+// Seat 1 deals and, void in 筒, discards 5b at once; the human holds the hand given.
+inline DealPlan SeatOneDiscards5b(const std::string& human) {
+  DealPlan plan;
+  plan.dealer = 1;
+  plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";
+  plan.dealerDraw = "9w";
+  plan.hands[0] = human;
+  plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
+  plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+  return plan;
+}
 
 inline Wall BuildWall(const DealPlan& plan) {
   int used[3][10] = {};
@@ -54,4 +80,4 @@ inline Wall BuildWall(const DealPlan& plan) {
   return out;
 }
 
-}  // namespace handtest
+}  // namespace mjtest

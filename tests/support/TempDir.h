@@ -8,12 +8,40 @@
 
 #include "platform/Path.h"
 
-// A fresh folder for one test, made the program folder while the test runs.
-class TempProgramDir {
+// A fresh folder for one test, removed with all it holds at the end.
+class TempDir {
  public:
-  TempProgramDir() {
+  TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "mjtest-XXXXXX").string();
     path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories((path_ / name).parent_path());
+    std::error_code ec;
+    std::filesystem::remove(path_ / name, ec);  // a linked picture is replaced, never written through
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+
+ protected:
+  std::filesystem::path path_;
+};
+
+// A fresh folder made the program folder while the test runs.
+class TempProgramDir : public TempDir {
+ public:
+  TempProgramDir() {
     old_ = pf::programDir();
     pf::setProgramDir(path_);
 #ifdef MJ_PROGRAM_DIR
@@ -35,24 +63,8 @@ class TempProgramDir {
     if (std::filesystem::exists(lib, ec)) std::filesystem::create_symlink(lib, path_ / "ViVev.dll", made);
 #endif
   }
-  ~TempProgramDir() {
-    pf::setProgramDir(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::create_directories((path_ / name).parent_path());
-    std::error_code ec;
-    std::filesystem::remove(path_ / name, ec);  // a linked picture is replaced, never written through
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
+  ~TempProgramDir() { pf::setProgramDir(old_); }
 
  private:
-  std::filesystem::path path_, old_;
+  std::filesystem::path old_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A game object on the headless backend, its hands dealt from chosen walls and run through the
-// message queue.
+// Whole hands on the headless backend, dealt from chosen walls and played through the message
+// queue.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,40 +8,20 @@
 #include <string>
 #include <utility>
 
-#include "HandFixture.h"
-#include "HandPlay.h"
-#include "TempDir.h"
+#include "HeadlessGame.h"
+#include "Wall.h"
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
-#include "platform/headless/Headless.h"
-#include "shell/WndProc.h"
 #include "ui/BitForm.h"
 #include "ui/Forms.h"
 
-namespace handtest {
+namespace mjtest {
 
-class HandGame {
+// A game object dealt from chosen walls, and the human's actions as the table's buttons and clicks
+// reach them.
+class HandGame : public HeadlessGame {
  public:
-  HandGame() : window("mahjong", WndProc) {
-    nCurrentScene = 0;
-    bShowMessage = 0;
-    backend.setWindow(&window);
-    backend.frames().setKeepPixels(false);
-    backend.frames().setLimit(1);
-    hMainWnd = &window;
-    pMj = new CMj(hMainWnd);
-    mj().bLogo = 0;
-    nCurrentScene = 0;
-  }
-  ~HandGame() {
-    if (!window.destroyed()) window.destroy();
-    hMainWnd = nullptr;
-  }
-  HandGame(const HandGame&) = delete;
-  HandGame& operator=(const HandGame&) = delete;
-
-  CMj& mj() { return *pMj; }
-  CMjPlayer& seat(int s) { return mj().player[s]; }
+  HandGame() { Start(GameStart{.keepPixels = false, .frameLimit = 1}); }
 
   // Rules for the next hand. Computer seats that make no plans take every win they can.
   struct Rules {
@@ -75,14 +55,7 @@ class HandGame {
 
   // The human deals with two concealed kongs on hand, declares 条 void and is to act.
   void DealTwoKongsToTheHuman() {
-    DealPlan plan;
-    plan.dealer = 0;
-    plan.hands[0] = "1111w 2222w 33t 789b";
-    plan.dealerDraw = "4b";
-    plan.hands[1] = "3t 3t 7t 8t 5b 6b 7b 1b 1b 2b 2b 3b 3b";
-    plan.hands[2] = "8w 8w 2t 2t 4t 4t 3b 4b 4b 5b 6b 8b 8b";
-    plan.hands[3] = "3w 3w 6w 6w 7w 1t 1t 1t 6t 7t 8t 7b 8b";
-    Deal(plan, Rules{});
+    Deal(HumanDeals("1111w 2222w 33t 789b", "4b"), Rules{});
     ChooseQue(1);
     ASSERT_TRUE(RunToHuman());
   }
@@ -90,13 +63,7 @@ class HandGame {
   // Seat 1 deals and discards 5b at once; the human, void in 万, holds 555b and is offered 杠 and
   // 碰 on it. Its replacement after a kong, 1t, completes its hand.
   void DealKongOfferOnTheFirstDiscard() {
-    DealPlan plan;
-    plan.dealer = 1;
-    plan.hands[1] = "5b 123w 456w 78w 33t 2t 4t";  // void tong: plays 5b first
-    plan.dealerDraw = "9w";
-    plan.hands[0] = "555b 11t 22t 789b 123b";
-    plan.hands[2] = "9b 11w 22w 33w 4t 5t 6t 7t 8t 9t";
-    plan.hands[3] = "456w 777w 5t 5t 5t 6t 6t 7t 9t";
+    DealPlan plan = SeatOneDiscards5b("555b 11t 22t 789b 123b");
     plan.draws = "1t";
     Deal(plan, Rules{});
     ChooseQue(0);
@@ -133,35 +100,6 @@ class HandGame {
     p.bAiPlan = 0;
     p.bPlanOneSuit = p.bPlanQiDui = p.bPlanDuiDui = 0;
     p.bClaimSuitOnly = 0;
-  }
-
-  // Runs messages until stop() holds after one, checking the invariants after every message.
-  // False when the time ran out first.
-  bool Run(const std::function<bool()>& stop, uint32_t maxMs = 600000) {
-    return backend.runUntil(
-        [&] {
-          Verify();
-          return stop();
-        },
-        maxMs);
-  }
-
-  void Verify() {
-    std::string err = invariants.Check(mj());
-    if (!err.empty() && firstError.empty()) firstError = err + "\n" + Describe(mj());
-  }
-
-  // Is the human being asked something: a claim, a pass, a discard?
-  bool HumanToAct() {
-    CMj& g = mj();
-    if (g.nHandState != 1) return false;
-    if (g.bQuePhase) return true;
-    if (g.pBtnGuo->bVisible) return true;
-    return g.nCurPlayer == 0 && g.bHumanCanPlay;
-  }
-  // Runs until the human is asked something or the hand is over.
-  bool RunToHuman(uint32_t maxMs = 600000) {
-    return Run([&] { return HumanToAct() || mj().nHandState != 1; }, maxMs);
   }
 
   // The human's actions, as the table's buttons and clicks reach them.
@@ -207,12 +145,6 @@ class HandGame {
   void Discard(const std::string& tile) { Discard(::Tile(tile)); }
 
   bool Offered(CBitButton* b) { return b->bVisible && b->bEnabled; }
-
-  TempProgramDir dir;
-  pf::headless::Backend backend;
-  pf::Window window;
-  Invariants invariants;
-  std::string firstError;
 };
 
-}  // namespace handtest
+}  // namespace mjtest
