@@ -225,12 +225,14 @@ bool CxImageWMF::Decode(CxFile* hFile, int32_t nForceWidth, int32_t nForceHeight
         SetLastError("Cancelled");
       }
       // The picture libwmf leaves behind is ours to free (libwmf has no call for it): its rows,
-      // and the scratch buffers its drawing grows (polygon crossings, dash styles).
+      // and the buffers its drawing grows (polygon crossings, dash styles, clip rectangles).
       gdImage* im = static_cast<gdImage*>(ddata->gd_image);
       if (im->tpixels) std::free(im->tpixels[0]);
       std::free(im->tpixels);
       std::free(im->polyInts);
       std::free(im->style);
+      if (im->clip) std::free(im->clip->list);
+      std::free(im->clip);
       std::free(im);
       ddata->gd_image = nullptr;
     } else {

@@ -30,6 +30,8 @@ class IMjView {
   virtual void ShakeFrame() = 0;
   virtual void RippleEffect() = 0;
   virtual void Paint(CMj* game, uint8_t* stackHeights) = 0;
+  // Whether a frame composed now is the table, with the opponents' faces.
+  virtual bool ShowsTable(const CMj* game) const = 0;
   virtual void SwitchScreenMode() = 0;
  protected:
   ~IMjView() = default;
@@ -72,7 +74,7 @@ class IMjScreens {
   virtual int SaveSlot() const = 0;
   // Back to the welcome screen with its slots read again.
   virtual void ShowSaveSlots() = 0;
-  // Turns the caret of the screen that has one; true when that screen wants a redraw.
+  // Turns the caret of the screen that has one; true when that changes what is drawn.
   virtual bool BlinkCaret() = 0;
   // One tick of the menu's logo; true when the frame changed and wants a redraw.
   virtual bool StepMenuLogo() = 0;

@@ -55,7 +55,8 @@ void CMj::StepFace(int seat) {
   }
   t->SetInterval(interval);
   t->Enable(true);
-  Redraw();
+  // Over the logo and the screens that fill the frame no face shows: nothing to draw again.
+  if (pView->ShowsTable(this)) Redraw();
 }
 
 void CMj::StepMenu() {

@@ -53,6 +53,9 @@ class CMjDraw : public IMjView {
   void Paint(CMj* game, uint8_t* stackHeights) override;
   void Draw(CMj* game, uint8_t* stackHeights);
   void Compose(CMj* game, uint8_t* stackHeights);
+  // Whether a frame composed now is the table, with the opponents' faces, rather than the logo
+  // or a screen that fills the whole frame.
+  bool ShowsTable(const CMj* game) const override;
   int Present();
   // The next present shows the whole frame (the screen no longer holds the last one).
   void ShowAllNext() { bShowAll = 1; }

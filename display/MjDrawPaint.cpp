@@ -535,6 +535,17 @@ void CMjDraw::DrawFlying() {
 
 // ---------------------------------------------------------------- the frame
 
+bool CMjDraw::ShowsTable(const CMj* game) const {
+  if (game->bLogo) return false;
+  switch (nCurrentScene) {
+    case SCENE_SLOTS:
+    case SCENE_NEW_GAME:
+    case SCENE_MENU: return false;
+    case SCENE_SETTINGS: return !(pSetForm && pSetForm->nReturnScene == SCENE_MENU);
+    default: return true;
+  }
+}
+
 void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   if (!lpDDSPla || !game) return;
   // 1. The start logo, fading in over white.
@@ -548,25 +559,24 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
     return;
   }
   // 2. The screens that fill the whole frame.
-  switch (nCurrentScene) {
-    case SCENE_SLOTS:
-      if (pWelComForm) pWelComForm->Draw();
-      return;
-    case SCENE_MENU:
-      if (pModeForm) pModeForm->Draw();
-      return;
-    case SCENE_NEW_GAME:
-      if (pWelComForm) pWelComForm->Draw();
-      if (pNewGameDlg) pNewGameDlg->Draw();
-      return;
-    case SCENE_SETTINGS:
-      if (pSetForm && pSetForm->nReturnScene == SCENE_MENU) {
+  if (!ShowsTable(game)) {
+    switch (nCurrentScene) {
+      case SCENE_SLOTS:
+        if (pWelComForm) pWelComForm->Draw();
+        break;
+      case SCENE_MENU:
+        if (pModeForm) pModeForm->Draw();
+        break;
+      case SCENE_NEW_GAME:
+        if (pWelComForm) pWelComForm->Draw();
+        if (pNewGameDlg) pNewGameDlg->Draw();
+        break;
+      default:  // the settings over the title menu
         if (pModeForm) pModeForm->Draw();
         pSetForm->Draw();
-        return;
-      }
-      break;
-    default: break;
+        break;
+    }
+    return;
   }
   // 3 to 5. The room, the opponents, the table.
   Blt(Pics.room, 0, 0, 0, 0, Pics.room.width(), Pics.room.height(), DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);

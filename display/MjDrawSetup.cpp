@@ -190,9 +190,13 @@ RECT CMjDraw::ChangedPart() {
     const uint16_t* a = now->row(y);
     const uint16_t* b = onScreen ? screen->row(y) : &shownFrame[static_cast<size_t>(y) * W];
     if (std::memcmp(a, b, W * 2) == 0) continue;
+    // Four pixels a step to the first and last difference: a change is often a narrow part of a
+    // long row.
     int l = 0, r = W;
-    while (l < W && a[l] == b[l]) ++l;
-    while (r > l && a[r - 1] == b[r - 1]) --r;
+    while (l + 4 <= W && std::memcmp(a + l, b + l, 8) == 0) l += 4;
+    while (a[l] == b[l]) ++l;
+    while (r - 4 >= l && std::memcmp(a + r - 4, b + r - 4, 8) == 0) r -= 4;
+    while (a[r - 1] == b[r - 1]) --r;
     if (!onScreen) std::memcpy(&shownFrame[static_cast<size_t>(y) * W + l], a + l, static_cast<size_t>(r - l) * 2);
     top = std::min(top, y);
     bottom = y + 1;

@@ -102,8 +102,8 @@ bool CFormScreens::BlinkCaret() {
     return true;
   }
   if (nCurrentScene == SCENE_TABLE) {
+    // The table's chat box is never drawn, so its caret changes nothing on the screen.
     if (pMj && pMj->pChatEdit) pMj->pChatEdit->bCaret = !pMj->pChatEdit->bCaret;
-    return true;
   }
   return false;
 }

@@ -43,6 +43,23 @@ bool realWindowSize(SDL_Window* window, int& w, int& h) {
   return false;
 #endif
 }
+
+// A GL driver that draws with the processor (a machine without a graphics driver, a virtual X
+// server) has no real vsync and spends a millisecond or two of CPU on every present, however
+// small the change: SDL's own software renderer shows the same pixels for a fraction of that.
+bool rasterizesOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const char* s = reinterpret_cast<const char*>(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(s, soft)) return true;
+  return false;
+}
 }  // namespace
 
 // The display set-up reaches full screen and the desktop's size through this backend.
@@ -88,7 +105,16 @@ bool SdlBackend::attach(Window& w, std::string* error) {
     return false;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ && rasterizesOnCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    // Straight into the window's shared-memory image: only the frame's pixels are converted,
+    // and the X server copies them out.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_) {
     SDL_RendererInfo info;
     const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;

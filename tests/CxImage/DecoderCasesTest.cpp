@@ -471,6 +471,15 @@ TEST(WmfDecoder, PlaysPlaceableMetafiles) {
             "corrupted WMF");
 }
 
+// A clip rectangle makes libwmf's drawing keep a list of rectangles; the sanitizer build checks
+// that the decoder frees it with the picture.
+TEST(WmfDecoder, ClipRectangleLeavesNothingBehind) {
+  const std::string file = imgtest::readFile(std::filesystem::path(MJ_SOURCE_DIR) / "tests/data/wmf/clip.wmf");
+  ASSERT_FALSE(file.empty());
+  CxImage img;
+  imgtest::decode(img, file, CXIMAGE_FORMAT_WMF);  // played or refused, nothing may stay behind
+}
+
 // A filled ellipse makes libwmf's drawing keep a polygon buffer; the sanitizer build checks that
 // the decoder frees it with the picture.
 TEST(WmfDecoder, FilledEllipseLeavesNothingBehind) {

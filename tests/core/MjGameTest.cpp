@@ -129,8 +129,9 @@ TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   runTo(2100);
   EXPECT_EQ(mj().bLogo, 0);
   EXPECT_EQ(ticks[TIMER_LOGO], 21);
-  // One frame per logo tick, and one per caret blink on the table.
-  EXPECT_EQ(backend.frames().count() - framesBefore, 21u + ticks[TIMER_CARET]);
+  // One frame per logo tick; the caret of the table's hidden chat box draws nothing.
+  EXPECT_GT(ticks[TIMER_CARET], 0);
+  EXPECT_EQ(backend.frames().count() - framesBefore, 21u);
 
   backend.mouseMove(310, 210);
   backend.mouseDown(310, 210);

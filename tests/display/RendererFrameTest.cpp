@@ -368,8 +368,9 @@ TEST_F(RendererFrame, NoFrameShowsTheColourKey) {
   EXPECT_EQ(bad, 0u) << "of " << frames << " frames; in the first " << first;
 }
 
-// Stands in for the window: keeps only what each present says changed, and after every present
-// compares what it shows with the frame composed from nothing for the same state.
+// Stands in for the window: keeps only what each present says changed, and compares what it
+// shows with the frame composed from nothing for the same state, after every present and
+// whenever the test asks (redraws that are left out must leave nothing stale on the screen).
 class CheckedScreen final : public pf::Presenter {
  public:
   void present(const uint16_t* px, int pitch, const pf::FrameChange& c) override {
@@ -382,16 +383,18 @@ class CheckedScreen final : public pf::Presenter {
         std::memcpy(&screen[static_cast<size_t>(y) * 800 + c.x], px + static_cast<size_t>(y) * pitch + c.x,
                     static_cast<size_t>(c.w) * 2);
     }
+    check("present " + std::to_string(presents));
+  }
+  void check(const std::string& when) {
     pf::Surface* pla = lpDDSPla ? lpDDSPla->pixels16() : nullptr;
-    if (!pla || !pMj) return;
+    if (!pla || !pMj || mismatch) return;
     const std::vector<uint16_t> asLeft = pla->pixels;
     pMj->mjDraw.Compose(pMj, pMj->bStack);
     if (bShowMessage && pShowMessageForm) pShowMessageForm->Draw();
     for (int y = 0; y < 600 && !mismatch; ++y)
       if (std::memcmp(pla->row(y), &screen[static_cast<size_t>(y) * 800], 800 * 2) != 0) {
         mismatch = true;
-        where = "present " + std::to_string(presents) + ", row " + std::to_string(y) + ", scene " +
-                std::to_string(nCurrentScene);
+        where = when + ", row " + std::to_string(y) + ", scene " + std::to_string(nCurrentScene);
       }
     pla->pixels = asLeft;
   }
@@ -404,6 +407,13 @@ class CheckedScreen final : public pf::Presenter {
 TEST_F(RendererFrame, ChangedRectanglesShowTheWholeComposedFrame) {
   CheckedScreen screen;
   pf::setPresenter(&screen);
+  // Runs the clock, looking at the screen every 20 ms.
+  auto watch = [&](uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 20) {
+      backend.runFor(20);
+      screen.check("after " + std::to_string(t + 20) + " ms");
+    }
+  };
   draw().ShowAllNext();  // a new window: its first frame goes whole
   // The start logo and the title menu's animation, then the table: the deal, the faces' blinks,
   // flights and turns, a switch to full screen and more turns.
@@ -412,24 +422,34 @@ TEST_F(RendererFrame, ChangedRectanglesShowTheWholeComposedFrame) {
   mj().bAnimate = 1;
   nCurrentScene = SCENE_MENU;
   mj().Redraw();
-  backend.runFor(2100 + 5000);
+  watch(2100 + 5000);
   EXPECT_FALSE(screen.mismatch) << screen.where;
+  // The faces blink under the menu without drawing it again.
+  EXPECT_EQ(screen.unchanged, 0u);
   const size_t menuPresents = screen.presents;
   nCurrentScene = SCENE_TABLE;
   int turns = 0;
-  EXPECT_TRUE(PlayUntil([&] { return ++turns > 6; }, 7));
-  backend.runFor(9000);  // nobody acting: only the faces blink
+  auto turnsUpTo = [&](int n) {
+    return [&turns, &screen, n] {
+      screen.check("turn " + std::to_string(turns));
+      return ++turns > n;
+    };
+  };
+  EXPECT_TRUE(PlayUntil(turnsUpTo(6), 7));
+  // Nobody acting: only the faces blink; the hidden chat box's caret draws nothing.
+  const size_t idlePresents = screen.presents, idleUnchanged = screen.unchanged;
+  watch(9000);
+  EXPECT_GT(screen.presents, idlePresents + 10);
+  EXPECT_EQ(screen.unchanged, idleUnchanged);
   mj().SwitchScreenMode();
   turns = 0;
-  EXPECT_TRUE(PlayUntil([&] { return ++turns > 4; }, 8));
+  EXPECT_TRUE(PlayUntil(turnsUpTo(4), 8));
   pf::setPresenter(&backend.frames());
 
   EXPECT_FALSE(screen.mismatch) << screen.where;
   EXPECT_GT(menuPresents, 30u);
   EXPECT_GT(screen.presents, menuPresents + 50);
-  // Unchanged frames (the hidden chat box's caret, blinks on the menu) change nothing, and the
-  // rest change far less than whole frames.
-  EXPECT_GT(screen.unchanged, 10u);
+  // The frames change far less than whole frames.
   EXPECT_LT(screen.changedArea, (screen.presents - screen.unchanged) * 800 * 600 / 2);
 }
 
