@@ -207,8 +207,9 @@ Figures runOnce(const Session& s, bool game, bool startOnly = false) {
     }
   }
   if (shown && !startOnly) {
-    // The logo fades in for about two seconds; then the menu's animation runs for ever.
-    sleepFor(3.0);
+    // The logo fades in for about two seconds; then the menu's animation runs for ever. Its
+    // figure is read when first shown, some five seconds in: idle is measured after that.
+    sleepFor(6.0);
     f.menuIdle = idleShare(pid, s.seconds);
     Window w = windowOf(s.x, pid);
     if (game && w) {
