@@ -47,17 +47,11 @@ void SplitAlphaScalar(const uint8_t* rgba, uint8_t* bgr, uint8_t* alpha, uint32_
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 __attribute__((target("ssse3"))) void SplitAlphaSsse3(const uint8_t* rgba, uint8_t* bgr, uint8_t* alpha,
                                                     uint32_t width) {
-  const Bytes16 order = {2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, 3, 7, 11, 15};
   uint32_t x = 0;
   for (; x + 6 <= width; x += 4) {
     Bytes16 v;
     std::memcpy(&v, rgba + 4 * x, 16);
-#if defined(__clang__)  // the fuzz targets are built with clang
-    (void)order;
     const Bytes16 out = __builtin_shufflevector(v, v, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, 3, 7, 11, 15);
-#else
-    const Bytes16 out = __builtin_shuffle(v, order);
-#endif
     std::memcpy(bgr + 3 * x, &out, 16);
     if (alpha) std::memcpy(alpha + x, reinterpret_cast<const uint8_t*>(&out) + 12, 4);
   }
