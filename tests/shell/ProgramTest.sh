@@ -144,14 +144,22 @@ settled_menu() {  # <window> <screenshot>
 # is a dialog window; the game's own window must be gone by then.
 dialogs() { windows | awk '{print $1}' | while read -r w; do
   xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"; done || true; }
-expect_failure_box() {  # <pid> <name for the artefacts>
-  local box=""
-  for _ in $(seq 600); do
-    box=$(dialogs | head -1)
-    [ -n "$box" ] && break
-    kill -0 "$1" 2>/dev/null || break
+# <pid> <tries> <command...>: the first line the command prints, tried every 0.1 s while the
+# program runs.
+poll_while_running() {
+  local pid=$1 tries=$2 out=""
+  shift 2
+  for _ in $(seq "$tries"); do
+    out=$("$@" | head -1 || true)
+    [ -n "$out" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
+  echo "$out"
+}
+expect_failure_box() {  # <pid> <name for the artefacts>
+  local box
+  box=$(poll_while_running "$1" 600 dialogs)
   [ -n "$box" ] || fail "$2: no message box"
   sleep 0.3
   import -window root "$artifacts/mahjong-$2.png"
@@ -192,13 +200,8 @@ import -window root "$artifacts/mahjong-window.png"
 "$prog/mahjong" >"$work/second.log" 2>&1 &
 second=$!
 pids+=("$second")
-box=""
-for _ in $(seq 300); do
-  box=$(windows | grep -vF "$title" | awk '{print $1}' | head -1 || true)
-  [ -n "$box" ] && break
-  kill -0 "$second" 2>/dev/null || break
-  sleep 0.1
-done
+other_windows() { windows | grep -vF "$title" | awk '{print $1}' || true; }
+box=$(poll_while_running "$second" 300 other_windows)
 [ -n "$box" ] || fail "the second copy showed no warning"
 sleep 0.3
 [ "$(game_windows)" = "1" ] || fail "a second game window opened"
