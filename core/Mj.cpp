@@ -5,10 +5,11 @@
 
 #include "platform/Path.h"
 #include "platform/Profile.h"
-#include "platform/Url.h"
 #include "platform/Sound.h"
+#include "platform/Url.h"
 #include "shell/Log.h"
 
+CMj* pMj = nullptr;
 uint8_t nCurrentScene = SCENE_TABLE;
 
 IMjSound* pMjSound = nullptr;
@@ -132,14 +133,14 @@ void CMj::StopMusic() {
 }
 
 void CMj::ShowAllHands(uint8_t on) {
-  mjDraw.SetShowHands(on);
+  pView->SetShowHands(on);
   Redraw();
 }
 
 void CMj::ShowClaimButtons(uint8_t on) {
-  for (int i = BTN_PENG; i <= BTN_GUO; ++i) buttons.GetButton(i)->bVisible = on;
-  if (nGameMode == 4) buttons.GetButton(22)->bVisible = on;
-  if (nGameMode == 2) buttons.GetButton(23)->bVisible = on;
+  for (int i = BTN_PENG; i <= BTN_GUO; ++i) pButtonFlags[i]->bVisible = on;
+  if (nGameMode == 4) pButtonFlags[22]->bVisible = on;
+  if (nGameMode == 2) pButtonFlags[23]->bVisible = on;
 }
 
 void CMj::ResetTable() {
@@ -149,10 +150,10 @@ void CMj::ResetTable() {
   bFirstHu = 0;
   nCurPlayer = 0;
   nChoosePhase = 0;
-  buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
+  pButtonFlags[BTN_EXCHANGE_OK]->bVisible = 0;
   bNoDraw = 0;
   nHandState = 1;
-  for (CBitButton* b : {pBtnHu, pBtnGang, pBtnPeng, pBtnGuo}) b->bEnabled = 0;
+  for (MjButtonFlags* b : {pBtnHu, pBtnGang, pBtnPeng, pBtnGuo}) b->bEnabled = 0;
   for (int seat = 0; seat < 4; ++seat) {
     player[seat].Reset();
     pView->InitDeskCursor(player[seat], seat);
@@ -161,7 +162,7 @@ void CMj::ResetTable() {
   std::memset(nSeen, 0, sizeof(nSeen));
   std::memset(bHiddenDesk, 0, sizeof(bHiddenDesk));
   pView->ClearDesk();
-  mjDraw.SetShowHands(0);
+  pView->SetShowHands(0);
   Redraw();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,17 +9,17 @@
 #include "core/MjAi.h"
 #include "core/MjIds.h"
 #include "core/MjNetMsg.h"
-#include "core/MjPorts.h"
 #include "core/MjPlayer.h"
+#include "core/MjPorts.h"
 #include "core/MjTimer.h"
 #include "core/Tiles.h"
-#include "display/MjDraw.h"
 #include "platform/Profile.h"
 #include "platform/Window.h"
-#include "ui/BitButton.h"
-#include "ui/DxLinkLabel.h"
 
+class CBitButtonArray;
 class CDxEdit;
+class CDxLinkLabel;
+class CMjDraw;
 class CMidi;
 
 // A directory server of the online mode, from Dirconfig.ini.
@@ -206,18 +207,19 @@ class CMj {
 
   // Fields, in the order the game keeps them.
   CMjPlayer player[4];
-  CMjDraw mjDraw;
-  IMjView* pView = &mjDraw;  // the rules reach the renderer through this
+  std::unique_ptr<CMjDraw> mjDraw;
+  IMjView* pView = nullptr;  // the rules reach the renderer through this
   uint8_t bWall[MJ_WALL_SIZE];
   uint8_t bWallCopy[MJ_WALL_SIZE];
   uint8_t bStack[54];
   int32_t nLastStack = 0;
-  CBitButtonArray buttons;
-  CBitButton* pBtnHu = nullptr;
-  CBitButton* pBtnGang = nullptr;
-  CBitButton* pBtnPeng = nullptr;
-  CBitButton* pBtnGuo = nullptr;
-  CBitButton* pBtnPlay = nullptr;
+  std::unique_ptr<CBitButtonArray> buttons;
+  MjButtonFlags* pButtonFlags[MJ_BUTTON_COUNT] = {};  // the rules switch each button through these
+  MjButtonFlags* pBtnHu = nullptr;
+  MjButtonFlags* pBtnGang = nullptr;
+  MjButtonFlags* pBtnPeng = nullptr;
+  MjButtonFlags* pBtnGuo = nullptr;
+  MjButtonFlags* pBtnPlay = nullptr;
   tagMj mjLastPlay{0, 0};
   int32_t nCurPlayer = 0;
   int32_t nDealer = 0;
@@ -256,7 +258,8 @@ class CMj {
   uint8_t nHandState = 0;
   uint8_t bBlink = 0;
   CDxEdit* pChatEdit = nullptr;
-  CDxLinkLabel links[MJ_LINK_MAX];
+  std::unique_ptr<CDxLinkLabel[]> links;  // MJ_LINK_MAX of them
+  MjLinkFlags* pLinkFlags[MJ_LINK_MAX] = {};
   int32_t nLinkCount = 0;
   uint8_t bDrawSwitch1 = 1, bDrawSwitch2 = 0;
   int32_t nGameMode = 1;
@@ -291,6 +294,7 @@ class CMj {
   uint8_t bDisplayReady = 0;
 };
 
+// The game object: null until start-up makes it and again once the window is gone.
 extern CMj* pMj;
 // The help flag of SET.ini [Window] Help.
 extern uint8_t bHelp;

@@ -12,10 +12,10 @@ bool CMj::DeclinesWin(int seat, int fan) {
 
 void CMj::FlyClaimedTile(int from, int to, tagMj mj) {
   pView->StartClaimFlight(to, from, mj);
-  mjDraw.SetAnimKind(3);
+  pView->SetAnimKind(3);
   Redraw();
   while (!pView->StepFlight(30)) Redraw();
-  mjDraw.SetAnimKind(0);
+  pView->SetAnimKind(0);
 }
 
 void CMj::ShowAction(int seat, uint8_t action) {

@@ -47,7 +47,7 @@ void CMj::NewHand() {
   nCurPlayer = -1;
   nHandDealer = nDealer;
   nChoosePhase = 0;
-  buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
+  pButtonFlags[BTN_EXCHANGE_OK]->bVisible = 0;
   bNoDraw = 0;
   nHandState = 1;
   pBtnHu->bEnabled = 0;
@@ -70,15 +70,15 @@ void CMj::NewHand() {
   std::memset(nSeen, 0, sizeof(nSeen));
   std::memset(bHiddenDesk, 0, sizeof(bHiddenDesk));
   pView->ClearDesk();
-  mjDraw.SetShowHands(0);
+  pView->SetShowHands(0);
   Redraw();
   pf::srandFromTime();
   nDie1 = pf::rand() % 6 + 1;
   nDie2 = pf::rand() % 6 + 1;
   Shuffle();
   pView->StartDiceRoll(nDealer, nDie1 - 1, nDie2 - 1);
-  mjDraw.SetAnimKind(2);
-  mjDraw.ShowDice(1);
+  pView->SetAnimKind(2);
+  pView->ShowDice(1);
   Redraw();
   SoundEffect(0);
   SetTimerMode(4);
@@ -128,7 +128,7 @@ void CMj::TakeFromWall() {
 void CMj::DiceStep() {
   GetTimer(TIMER_STEP)->Enable(false);
   if (pView->StepDiceRoll()) {
-    mjDraw.SetAnimKind(0);
+    pView->SetAnimKind(0);
     Redraw();
     GetTimer(TIMER_DICE_SETTLED)->Enable(true);
   } else {

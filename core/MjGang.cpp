@@ -219,7 +219,7 @@ void CMj::OnGangButton() {
   bHuOffered = 0;  // a pass now passes a kong, not a win
   pBtnGang->bEnabled = 0;
   pBtnPeng->bEnabled = 0;
-  buttons.GetButton(22)->bEnabled = 0;
+  pButtonFlags[22]->bEnabled = 0;
   pBtnGuo->bEnabled = 1;
   Redraw();
 }

@@ -38,7 +38,7 @@ void CMj::UseExchangeItem() {
   if (!Buy(me, me.nItemExchange)) return;
   nChoosePhase = 2;
   for (uint8_t& m : me.bExchangeMark) m = 0;
-  buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 1;
+  pButtonFlags[BTN_EXCHANGE_OK]->bVisible = 1;
   Redraw();
 }
 
@@ -65,6 +65,6 @@ void CMj::UseHideItem() {
 
 void CMj::EndExchange() {
   nChoosePhase = 0;
-  buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
+  pButtonFlags[BTN_EXCHANGE_OK]->bVisible = 0;
   for (uint8_t& m : player[0].bExchangeMark) m = 0;
 }

@@ -10,10 +10,10 @@ int32_t CMj::GetMultiplier(int fan) {
 void CMj::FlyChips(int from, int to) {
   Redraw();
   pView->StartChipFlight(from, to);
-  mjDraw.SetAnimKind(1);
+  pView->SetAnimKind(1);
   Redraw();
   while (!pView->StepFlight(30)) Redraw();
-  mjDraw.SetAnimKind(0);
+  pView->SetAnimKind(0);
   Redraw();
 }
 

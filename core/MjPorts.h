@@ -18,6 +18,8 @@ class IMjView {
   virtual void LoadAvatar(int seat, int character) = 0;
   virtual void LoadTableTiles() = 0;
   virtual void PutDeskTile(CMjPlayer& player, int seat, tagMj mj) = 0;
+  // The desk block of a save file: 400 occupancy bytes, then 400 tiles, both [column][row].
+  static constexpr int kDeskBlockSize = 1200;
   virtual void SaveDesk(uint8_t* block) const = 0;
   virtual void LoadDesk(const uint8_t* block) = 0;
   virtual bool StepFlight(int speed) = 0;
@@ -33,8 +35,25 @@ class IMjView {
   // Whether a frame composed now is the table, with the opponents' faces.
   virtual bool ShowsTable(const CMj* game) const = 0;
   virtual void SwitchScreenMode() = 0;
+  // Switches the frame reads: the hands face up, the dice, the running animation, a desk cell's
+  // occupancy, and whether the game shows in a window.
+  virtual void SetShowHands(uint8_t on) = 0;
+  virtual void ShowDice(uint8_t on) = 0;
+  virtual void SetAnimKind(uint8_t kind) = 0;
+  virtual void SetDeskFlag(int col, int row, uint8_t on) = 0;
+  virtual bool IsWindowed() const = 0;
  protected:
   ~IMjView() = default;
+};
+
+// The switches the rules turn on the table's widgets: a widget is drawn and hit while visible, and
+// a button acts only while enabled as well. The buttons and link labels carry them.
+struct MjButtonFlags {
+  uint8_t bEnabled = 1;
+  uint8_t bVisible = 1;
+};
+struct MjLinkFlags {
+  uint8_t bVisible = 1;
 };
 
 // What the game object asks of the layers above it. core/ declares them; the sound object, the

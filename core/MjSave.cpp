@@ -127,7 +127,7 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
   g.bRain = bRain;
   g.b19 = CHu::Get19();
   g.b258 = CHu::Get258();
-  static_assert(sizeof(g.desk) == CMjDraw::kDeskBlockSize, "the renderer's desk block");
+  static_assert(sizeof(g.desk) == IMjView::kDeskBlockSize, "the renderer's desk block");
   pView->SaveDesk(g.desk);
 
   // Never write a file that the game would refuse to load.
@@ -160,7 +160,7 @@ void CMj::SaveGame() {
   GetTimer(TIMER_CHECK_HU)->Enable(false);
   GetTimer(TIMER_PENG)->Enable(false);
   StopMusic();
-  for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons.GetButton(i)->bVisible = 0;
+  for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) pButtonFlags[i]->bVisible = 0;
   if (pMjScreens) pMjScreens->ShowSaveSlots();
   Redraw();
 }
@@ -221,7 +221,7 @@ uint8_t CMj::LoadGame(const std::string& path) {
   pView->LoadDesk(g.desk);
 
   ShowClaimButtons(0);
-  mjDraw.SetShowHands(0);
+  pView->SetShowHands(0);
   pView->LoadTableTiles();
   player[0].nItemExchange = player[0].nItemShow = player[0].nItemHide = 1;
 

@@ -65,7 +65,7 @@ void CMj::SaveSet(const std::string& path) {
   put("Option", "Music", Flag(bMusic));
   put("Option", "YuYin", Flag(bYuYin));
 
-  put("Window", "FullScreen", Flag(!mjDraw.bWindowed));
+  put("Window", "FullScreen", Flag(!pView->IsWindowed()));
   put("Window", "Help", Flag(bHelp));
 
   // The profile layer turns control bytes of a name into blanks, so a name cannot break a line.

@@ -168,7 +168,7 @@ void CMj::OnTimer(uint32_t id) {
 
     case TIMER_DICE_SETTLED: {  // the dice have settled: the dealer takes the first four tiles
       pf::killTimer(hWnd, TIMER_DICE_SETTLED);
-      mjDraw.ShowDice(0);
+      pView->ShowDice(0);
       Redraw();
       nDrawIndex = -1;
       nDealingSeat = nDealer;
@@ -193,7 +193,7 @@ void CMj::OnTimer(uint32_t id) {
         t->Enable(true);
         return;
       }
-      mjDraw.SetAnimKind(0);
+      pView->SetAnimKind(0);
       Redraw();
       AiAction();
       return;
@@ -207,8 +207,8 @@ void CMj::OnTimer(uint32_t id) {
           ++nLinkPage;
         else
           nLinkPage = 0;
-        for (int i = 0; i < nLinkCount; ++i) links[i].bVisible = 0;
-        for (int i = 2 * nLinkPage; i <= 2 * nLinkPage + 1 && i < nLinkCount; ++i) links[i].bVisible = 1;
+        for (int i = 0; i < nLinkCount; ++i) pLinkFlags[i]->bVisible = 0;
+        for (int i = 2 * nLinkPage; i <= 2 * nLinkPage + 1 && i < nLinkCount; ++i) pLinkFlags[i]->bVisible = 1;
         Redraw();
       }
       return;

@@ -63,7 +63,7 @@ void CMj::GiveMj(uint8_t noDraw) {
     if (bAnimate) {
       Redraw();
       pView->StartWallFlight(nLastStack, seat);
-      mjDraw.SetAnimKind(4);
+      pView->SetAnimKind(4);
       GetTimer(TIMER_FLIGHT)->Enable(true);
       return;
     }
@@ -247,14 +247,14 @@ void CMj::DiscardStep() {
   p.bGangDraw = 0;  // a discard laid on the desk ends the kong's claim to 杠上炮
   pView->PutDeskTile(p, nDiscarder, p.mjPlay);
   if (bAnimate) {
-    mjDraw.SetDeskFlag(p.nDeskCol, p.nDeskRow, 0);
+    pView->SetDeskFlag(p.nDeskCol, p.nDeskRow, 0);
     Redraw();
     pView->StartDiscardFlight(nDiscarder, p.nDeskCol, p.nDeskRow, p.mjPlay, player);
-    mjDraw.SetAnimKind(3);
+    pView->SetAnimKind(3);
     Redraw();
     while (!pView->StepFlight(30)) Redraw();
-    mjDraw.SetAnimKind(0);
-    mjDraw.SetDeskFlag(p.nDeskCol, p.nDeskRow, 1);
+    pView->SetAnimKind(0);
+    pView->SetDeskFlag(p.nDeskCol, p.nDeskRow, 1);
   }
   SoundEffect(1);
   if (p.nOutCount >= 0 && p.nOutCount < MJ_OUT_MAX) p.mjOut[p.nOutCount++] = p.mjPlay;
@@ -284,7 +284,7 @@ int CMj::NextPlayer() {
 void CMj::EndHand(bool wallEmpty) {
   nHandState = 2;
   GetTimer(TIMER_SHOW_HANDS)->Enable(false);
-  mjDraw.SetShowHands(1);
+  pView->SetShowHands(1);
   player[0].bGot = 0;
   for (int s = 0; s < 4; s++) {
     CMjPlayer& p = player[s];

@@ -7,7 +7,7 @@
 #include "core/Tiles.h"
 #include <vector>
 
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 
@@ -60,9 +60,10 @@ class CMjDraw : public IMjView {
   // The next present shows the whole frame (the screen no longer holds the last one).
   void ShowAllNext() { bShowAll = 1; }
 
-  void SetShowHands(uint8_t on) { bShowHands = on; }
-  void ShowDice(uint8_t on) { bShowDice = on; }
-  void SetAnimKind(uint8_t kind) { nAnimKind = kind; }
+  void SetShowHands(uint8_t on) override { bShowHands = on; }
+  void ShowDice(uint8_t on) override { bShowDice = on; }
+  void SetAnimKind(uint8_t kind) override { nAnimKind = kind; }
+  bool IsWindowed() const override { return bWindowed != 0; }
   bool StepFlight(int speed) override;
   bool HitTestHand(int x, int y, CMjPlayer& player);
   bool HoverHand(int x, int y, CMjPlayer& player);
@@ -76,11 +77,9 @@ class CMjDraw : public IMjView {
 
   // Desk grids: a discard's cell, found by walking from the seat's cursor.
   void PutDeskTile(CMjPlayer& player, int seat, tagMj mj) override;
-  void SetDeskFlag(int col, int row, uint8_t on) {
+  void SetDeskFlag(int col, int row, uint8_t on) override {
     if (col >= 0 && col < 20 && row >= 0 && row < 20) bDeskUsed[col][row] = on;
   }
-  static constexpr int kDeskBlockSize = 1200;
-  // The desk block of a save file: 400 occupancy bytes, then 400 tiles, both [column][row].
   void SaveDesk(uint8_t* block) const override;
   void LoadDesk(const uint8_t* block) override;
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "CxImage/CxImage.h"
-#include "display/Picture.h"
-#include "display/PictureList.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureList.h"
 #include "platform/Path.h"
 #include "platform/Profile.h"
 #include "ui/BitButton.h"

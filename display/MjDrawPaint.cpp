@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "CxImage/CxImage.h"
 #include "core/Mj.h"
 #include "core/MjPlayer.h"
+#include "CxImage/CxImage.h"
 #include "display/MjDraw.h"
-#include "display/Picture.h"
-#include "display/PictureList.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureList.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "ui/BitForm.h"
@@ -598,7 +598,7 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   // 11. The flying piece.
   DrawFlying();
   // 13. The void-suit panel and its buttons.
-  CBitButtonArray& buttons = game->buttons;
+  CBitButtonArray& buttons = *game->buttons;
   const bool que = game->bQuePhase != 0;
   if (que) DrawQuePanel();
   for (int b = 31; b <= 33; ++b)

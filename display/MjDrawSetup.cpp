@@ -3,7 +3,7 @@
 
 #include "core/Mj.h"
 #include "display/MjDraw.h"
-#include "display/PictureList.h"
+#include "graphics/PictureList.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Presenter.h"

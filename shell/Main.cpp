@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Mj.h"
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/CursorFile.h"

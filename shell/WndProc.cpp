@@ -4,7 +4,6 @@
 #include "platform/MessageQueue.h"
 #include "platform/Path.h"
 
-CMj* pMj = nullptr;
 pf::HResLib hResDll = 0;
 uint8_t bNewStyle = 1;
 

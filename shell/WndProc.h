@@ -4,11 +4,9 @@
 #include "platform/ResLib.h"
 #include "platform/Window.h"
 
-class CMj;
 
 // The process-wide state that start-up sets and every subsystem reads.
 extern pf::HWND hMainWnd;      // the main window; every timer lives on it
-extern CMj* pMj;               // the game object; null until it exists and again once it is gone
 extern pf::HResLib hResDll;    // the resource library while it is loaded, else 0
 extern uint8_t bFullScreen;    // 1 full screen, 0 a window
 extern uint8_t bNewStyle;      // 1: the newer table look (the only one in use)

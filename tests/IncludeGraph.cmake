@@ -1,26 +1,37 @@
-# The include graph of the game's folders against the directions the layers may point:
-#   platform/ below everything (its backends, platform/sdl and platform/headless, see only it);
-#   CxImage/ knows no game: the platform and the log only;
-#   core/ knows no display, ui, shell (but the log) or backend;
-#   no game file but the backend factory names a backend.
+# The include graph of the game's folders against the directions the layers may point, from the
+# bottom up:
+#   platform/  itself only (its backends, platform/sdl and platform/headless, see only it)
+#   CxImage/   the platform and the log: it knows no game
+#   core/      the platform and the log: no graphics, ui, display, shell or backend
+#   graphics/  CxImage/, the platform and the log
+#   ui/        core/, graphics/, CxImage/, the platform, the log and the online client
+#   display/   ui/, core/, graphics/, CxImage/, the platform and the log
+#   shell/     everything
+# and no game file but the backend factory names a backend.
 # cmake -DROOT=<source folder> -P IncludeGraph.cmake; fails with every wrong include listed.
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
 endif()
 
-# Includes of core/ that still reach up: the game object's fields hold the renderer, the buttons
-# and the link labels.
-set(PENDING
-  "core/Mj.h:display/MjDraw.h" "core/Mj.h:ui/BitButton.h" "core/Mj.h:ui/DxLinkLabel.h"
-)
+# What each folder may include, as a pattern over the included path.
+set(allowed_platform "^platform/")
+set(allowed_CxImage "^(CxImage|platform)/|^shell/Log\\.h$")
+set(allowed_core "^(core|platform)/|^shell/Log\\.h$")
+set(allowed_graphics "^(graphics|CxImage|platform)/|^shell/Log\\.h$")
+set(allowed_ui "^(ui|core|graphics|CxImage|platform)/|^shell/(Log|Net)\\.h$")
+set(allowed_display "^(display|ui|core|graphics|CxImage|platform)/|^shell/Log\\.h$")
+set(allowed_shell ".")
+set(folders platform CxImage core graphics ui display shell)
 
 set(errors "")
-file(GLOB_RECURSE files RELATIVE ${ROOT}
-  ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp ${ROOT}/CxImage/*.h ${ROOT}/CxImage/*.cpp
-  ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/display/*.h ${ROOT}/display/*.cpp
-  ${ROOT}/ui/*.h ${ROOT}/ui/*.cpp ${ROOT}/shell/*.h ${ROOT}/shell/*.cpp)
+set(globs "")
+foreach(folder ${folders})
+  list(APPEND globs ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${globs})
 foreach(file ${files})
+  string(REGEX MATCH "^[^/]+" folder "${file}")
   file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" inc "${line}")
@@ -28,14 +39,8 @@ foreach(file ${files})
     if(inc MATCHES "^platform/(sdl|headless)/" AND NOT file STREQUAL "platform/BackendFactory.cpp"
        AND NOT file MATCHES "^platform/(sdl|headless)/")
       set(bad "names a backend")
-    elseif(file MATCHES "^platform/" AND NOT inc MATCHES "^platform/")
-      set(bad "platform/ sees only itself")
-    elseif(file MATCHES "^CxImage/" AND NOT inc MATCHES "^(CxImage|platform)/" AND NOT inc STREQUAL "shell/Log.h")
-      set(bad "CxImage/ knows no game")
-    elseif(file MATCHES "^core/" AND NOT inc MATCHES "^(core|platform)/" AND NOT inc STREQUAL "shell/Log.h")
-      if(NOT "${file}:${inc}" IN_LIST PENDING)
-        set(bad "core/ knows no display, ui, shell or backend")
-      endif()
+    elseif(NOT inc MATCHES "${allowed_${folder}}")
+      set(bad "${folder}/ sits below it")
     endif()
     if(bad)
       string(APPEND errors "  ${file} includes ${inc}: ${bad}\n")

@@ -1,6 +1,6 @@
 #include "ui/BitButton.h"
 
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "ui/DxSound.h"
 #include "ui/DxText.h"
 

@@ -2,11 +2,12 @@
 #include <cstdint>
 #include <string>
 
-#include "display/DDraw.h"
+#include "core/MjPorts.h"
+#include "graphics/DDraw.h"
 
 // A picture button: a strip of five frames of equal width (normal, hovered, pressed, two never
 // drawn), a caption drawn on it, visible and enabled flags, and a tooltip shown while hovered.
-class CBitButton {
+class CBitButton : public MjButtonFlags {
  public:
   explicit CBitButton(const std::string& picture);
   ~CBitButton();
@@ -32,8 +33,6 @@ class CBitButton {
   uint8_t bHover = 0;
   uint8_t bPressed = 0;
   std::string strCaption;
-  uint8_t bEnabled = 1;
-  uint8_t bVisible = 1;
   std::string strTip;
 };
 

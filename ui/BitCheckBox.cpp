@@ -1,6 +1,6 @@
 #include "ui/BitCheckBox.h"
 
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "platform/Path.h"
 #include "platform/Sound.h"
 #include "ui/DxText.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 
 // A check box drawn from two pictures; the owning screen calls Click from its MouseDown.
 class CBitCheckBox {

@@ -1,7 +1,7 @@
 #include "ui/BitForm.h"
 
 #include "core/Mj.h"
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 
 uint8_t bShowMessage = 0;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/MjIds.h"
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 #include "ui/BitButton.h"
 
 class CMj;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "platform/Beep.h"
 #include "ui/DxText.h"
 

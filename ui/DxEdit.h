@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 
 // A one-line text box: up to 99 bytes of GBK text, a blinking caret, a text colour.
 class CDxEdit {

@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MjPorts.h"
+
 // A line of text on the table that opens a web page when clicked: white and underlined, blue
 // while the mouse is over it.
-class CDxLinkLabel {
+class CDxLinkLabel : public MjLinkFlags {
  public:
   // Stores the text and the page, and measures the rectangle from (x, y) to fit the text on one
   // line (in the icon-title font; the label is drawn in the game's text face).
@@ -18,7 +20,6 @@ class CDxLinkLabel {
 
   std::string strText;
   std::string strUrl;
-  uint8_t bVisible = 1;
   uint32_t crColor = 0;
   int32_t nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
   uint8_t bHover = 0;

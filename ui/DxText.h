@@ -1,5 +1,5 @@
 #pragma once
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 #include "platform/Text.h"
 
 // Text on the composition surface: fn gets a fresh text context over lpDDSPla (the 12 px font,

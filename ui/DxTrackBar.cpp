@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 
 CDxTrackBar::CDxTrackBar(const std::string& thumb) {
   LoadBmpSurface(thumb, &lpThumb, &rcThumb, true);

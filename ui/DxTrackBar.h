@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 
 // A slider: a thumb dragged along a track that the screen's background draws. Values 0 to 20.
 class CDxTrackBar {

@@ -3,7 +3,7 @@
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/Path.h"
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "ui/Forms.h"
 
 uint8_t bAboutShown = 0;

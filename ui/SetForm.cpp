@@ -4,7 +4,7 @@
 
 #include "core/Hu.h"
 #include "core/Mj.h"
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "platform/Path.h"
 #include "platform/Profile.h"
 #include "ui/BitCheckBox.h"

@@ -2,7 +2,7 @@
 
 #include "CxImage/CxImage.h"
 #include "core/Mj.h"
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "platform/Path.h"
 #include "ui/DxText.h"
 

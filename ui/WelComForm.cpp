@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Mj.h"
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "platform/Path.h"
 #include "ui/DxSound.h"
 #include "ui/Forms.h"

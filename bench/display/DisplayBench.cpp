@@ -3,7 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/Mj.h"
-#include "display/PictureList.h"
+#include "display/MjDraw.h"
+#include "graphics/PictureList.h"
 #include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
 #include "support/TempDir.h"
@@ -55,7 +56,7 @@ void BM_Present(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(pMj->mjDraw.Present());
+  for (auto _ : state) benchmark::DoNotOptimize(pMj->mjDraw->Present());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Present)->Arg(16)->Arg(15)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
@@ -66,7 +67,7 @@ void BM_RippleFrame(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  for (auto _ : state) pMj->mjDraw.RippleFrame();
+  for (auto _ : state) pMj->mjDraw->RippleFrame();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RippleFrame)->Unit(benchmark::kMillisecond);

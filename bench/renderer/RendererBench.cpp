@@ -5,13 +5,14 @@
 #include <filesystem>
 
 #include "core/Mj.h"
-#include "display/Picture.h"
-#include "platform/ResLib.h"
+#include "display/MjDraw.h"
+#include "graphics/Picture.h"
 #include "platform/headless/Headless.h"
+#include "platform/ResLib.h"
 #include "shell/WndProc.h"
 #include "support/TempDir.h"
-#include "ui/Forms.h"
 #include "ui/BitForm.h"
+#include "ui/Forms.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void BM_ComposeTable(benchmark::State& state) {
     state.SkipWithError("no table");
     return;
   }
-  for (auto _ : state) pMj->mjDraw.Compose(pMj, pMj->bStack);
+  for (auto _ : state) pMj->mjDraw->Compose(pMj, pMj->bStack);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ComposeTable)->Unit(benchmark::kMillisecond);
@@ -69,7 +70,7 @@ void BM_DiscardFlight(benchmark::State& state) {
     state.SkipWithError("no table");
     return;
   }
-  CMjDraw& d = pMj->mjDraw;
+  CMjDraw& d = *pMj->mjDraw;
   int frames = 0;
   for (auto _ : state) {
     d.StartDiscardFlight(0, 3, 5, tagMj{5, 1}, pMj->player);

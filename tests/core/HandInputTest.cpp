@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "display/MjDraw.h"
 #include "support/HandGame.h"
 
 namespace {
@@ -40,7 +41,7 @@ class HandInput : public ::testing::Test {
   // The middle of hand position pos (nMjCount: the drawn tile) as the table lays the hand out.
   int X(int pos) {
     const int n = me().HandCount();
-    const MjPoint* hand = mj().mjDraw.ptHandHuman;
+    const MjPoint* hand = mj().mjDraw->ptHandHuman;
     return (pos == n ? hand[13].x : hand[13 - n + pos].x) + 25;
   }
   static constexpr int kY = 535;
@@ -109,14 +110,14 @@ TEST_F(HandInput, HoverThenLeftClickDiscardsTheHoveredTile) {
     Move(X(c.pos), kY);
     EXPECT_EQ(me().nSelect, c.pos) << "raised";
     if (c.barOpen) {
-      for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) mj().buttons.GetButton(i)->bVisible = 1;
+      for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) mj().buttons->GetButton(i)->bVisible = 1;
       Click(X(c.pos), kY);
       EXPECT_TRUE(mj().bHumanCanPlay) << "the click that closes the bar discards nothing";
       EXPECT_EQ(Held(t), before);
     }
     Click(X(c.pos), kY);
     ExpectDiscarded(t, before);
-    EXPECT_EQ(mj().buttons.GetButton(BTN_SETTINGS)->bVisible, 0) << "the bar is closed";
+    EXPECT_EQ(mj().buttons->GetButton(BTN_SETTINGS)->bVisible, 0) << "the bar is closed";
     // Until the turn comes back the hand does not follow the mouse.
     Move(X(2), kY);
     EXPECT_EQ(me().nSelect, -1);
@@ -180,7 +181,7 @@ TEST_F(HandInput, RightClickLeavesAWinThatMustBeTaken) {
 TEST_F(HandInput, KongChoiceByHoverAndClick) {
   ASSERT_NO_FATAL_FAILURE(g->DealTwoKongsToTheHuman());
   ASSERT_TRUE(g->Offered(mj().pBtnGang));
-  ASSERT_NO_FATAL_FAILURE(ClickButton(mj().pBtnGang));
+  ASSERT_NO_FATAL_FAILURE(ClickButton(mj().buttons->GetButton(BTN_GANG)));
   ASSERT_TRUE(me().bGangChoosing);
   const int three = Find(Tile("3t")), two = Find(Tile("2w"));
   ASSERT_GE(three, 0);

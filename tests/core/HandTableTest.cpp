@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "display/MjDraw.h"
 #include "support/FramePath.h"
 #include "support/HandGame.h"
 #include "ui/ScoreForm.h"
@@ -18,7 +19,7 @@ class HandTable : public ::testing::Test {
  protected:
   CMj& mj() { return g.mj(); }
   CMjPlayer& me() { return g.seat(0); }
-  CBitButton* button(int i) { return mj().buttons.GetButton(i); }
+  CBitButton* button(int i) { return mj().buttons->GetButton(i); }
 
   // Deals, chooses the human's void suit with its button and runs until the human is asked.
   void Start(const mjtest::DealPlan& plan, int que) {
@@ -56,7 +57,7 @@ class HandTable : public ::testing::Test {
   // The middle of hand position i (the drawn tile at the hand's count) on the table.
   int TileX(int i) {
     const int n = me().HandCount();
-    return i == n ? 724 + 25 : mj().mjDraw.ptHandHuman[13 - n + i].x + 20;
+    return i == n ? 724 + 25 : mj().mjDraw->ptHandHuman[13 - n + i].x + 20;
   }
   static constexpr int kTileY = 530;
 
@@ -172,7 +173,7 @@ TEST_F(HandTable, TurnStartsWithTheTileUnderThePointerOrNone) {
   ASSERT_TRUE(g.Offered(mj().pBtnPeng));
   ASSERT_TRUE(g.Offered(mj().pBtnGuo));
   Move(TileX(0), kTileY);
-  const CBitButton* guo = mj().pBtnGuo;
+  const CBitButton* guo = button(BTN_GUO);
   const int gx = guo->nX + guo->FrameWidth() / 2, gy = guo->nY + guo->Height() / 2;
   Jump(gx, gy);
   Click(gx, gy);
@@ -192,7 +193,7 @@ TEST_F(HandTable, TurnStartsWithTheTileUnderThePointerOrNone) {
 // A click that closes the menu bar does only that, even on a raised tile.
 TEST_F(HandTable, ClosingTheMenuBarDiscardsNothing) {
   Start(PungOffered(), 2);
-  Press(mj().pBtnGuo);
+  Press(button(BTN_GUO));
   ASSERT_TRUE(g.RunToHuman(60000));
   ASSERT_TRUE(mj().CanHumanDiscard());
   Press(button(BTN_MAINMENU));

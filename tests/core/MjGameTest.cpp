@@ -8,11 +8,13 @@
 #include <string>
 
 #include "core/Mj.h"
-#include "platform/MessageQueue.h"
+#include "display/MjDraw.h"
 #include "platform/headless/Headless.h"
+#include "platform/MessageQueue.h"
 #include "shell/WndProc.h"
 #include "support/HeadlessGame.h"
 #include "ui/DxEdit.h"
+#include "ui/DxLinkLabel.h"
 #include "ui/Forms.h"
 
 namespace {
@@ -85,9 +87,9 @@ TEST_F(GameTest, ConstructionLeavesTheTitleMenuUnderTheLogo) {
 }
 
 TEST_F(GameTest, TheButtonsAfterConstruction) {
-  ASSERT_EQ(mj().buttons.GetCount(), 34);
+  ASSERT_EQ(mj().buttons->GetCount(), 34);
   for (int i = 0; i < 34; ++i) {
-    CBitButton* b = mj().buttons.GetButton(i);
+    CBitButton* b = mj().buttons->GetButton(i);
     EXPECT_EQ(b->bVisible, i == 13 || i == 16) << i;
     EXPECT_EQ(b->bEnabled, !(i <= 3 || i == 20)) << i;
   }
@@ -102,20 +104,20 @@ TEST_F(GameTest, TheButtonsAfterConstruction) {
       {30, "P:\\Graphic\\NewStyle\\离开.bmp", ""},  {33, "P:\\Graphic\\dingzhang\\tong.bmp", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(mj().buttons.GetButton(c.index)->strPicture, c.picture) << c.index;
-    EXPECT_EQ(mj().buttons.GetButton(c.index)->strCaption, c.caption) << c.index;
+    EXPECT_EQ(mj().buttons->GetButton(c.index)->strPicture, c.picture) << c.index;
+    EXPECT_EQ(mj().buttons->GetButton(c.index)->strCaption, c.caption) << c.index;
   }
-  EXPECT_EQ(mj().pBtnHu, mj().buttons.GetButton(2));
-  EXPECT_EQ(mj().pBtnGang, mj().buttons.GetButton(1));
-  EXPECT_EQ(mj().pBtnPeng, mj().buttons.GetButton(0));
-  EXPECT_EQ(mj().pBtnGuo, mj().buttons.GetButton(3));
-  EXPECT_EQ(mj().pBtnPlay, mj().buttons.GetButton(4));
+  EXPECT_EQ(mj().pBtnHu, mj().buttons->GetButton(2));
+  EXPECT_EQ(mj().pBtnGang, mj().buttons->GetButton(1));
+  EXPECT_EQ(mj().pBtnPeng, mj().buttons->GetButton(0));
+  EXPECT_EQ(mj().pBtnGuo, mj().buttons->GetButton(3));
+  EXPECT_EQ(mj().pBtnPlay, mj().buttons->GetButton(4));
 }
 
 TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   // The table under the logo, with the bar open: a press there would close it.
   nCurrentScene = SCENE_TABLE;
-  for (int i = 27; i <= 30; ++i) mj().buttons.GetButton(i)->bVisible = 1;
+  for (int i = 27; i <= 30; ++i) mj().buttons->GetButton(i)->bVisible = 1;
   size_t framesBefore = backend.frames().count();
   backend.mouseMove(300, 200, 50);
   backend.mouseDown(300, 200, false, 60);
@@ -124,7 +126,7 @@ TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   EXPECT_EQ(mj().bLogo, 1);
   EXPECT_EQ(mj().nLogoTicks, 20);
   EXPECT_EQ(mj().nMouseX, 0);
-  EXPECT_EQ(mj().buttons.GetButton(27)->bVisible, 1);
+  EXPECT_EQ(mj().buttons->GetButton(27)->bVisible, 1);
 
   runTo(2100);
   EXPECT_EQ(mj().bLogo, 0);
@@ -138,13 +140,13 @@ TEST_F(GameTest, TheLogoLasts21TicksAndTheMouseIsIgnoredMeanwhile) {
   runTo(2150);
   EXPECT_EQ(mj().nMouseX, 310);
   EXPECT_EQ(mj().nMouseY, 210);
-  EXPECT_EQ(mj().buttons.GetButton(27)->bVisible, 0);
+  EXPECT_EQ(mj().buttons->GetButton(27)->bVisible, 0);
 }
 
 TEST_F(GameTest, InputGoesToTheMessageThenTheSceneThenTheTable) {
   endLogo();
   auto openBar = [&] {
-    for (int i = 27; i <= 30; ++i) mj().buttons.GetButton(i)->bVisible = 1;
+    for (int i = 27; i <= 30; ++i) mj().buttons->GetButton(i)->bVisible = 1;
   };
   struct {
     uint8_t message, scene;
@@ -162,7 +164,7 @@ TEST_F(GameTest, InputGoesToTheMessageThenTheSceneThenTheTable) {
     backend.mouseMove(123, 45);
     backend.click(123, 45);
     backend.runFor(1);
-    EXPECT_EQ(mj().buttons.GetButton(27)->bVisible, c.tableReached ? 0 : 1) << int(c.message) << int(c.scene);
+    EXPECT_EQ(mj().buttons->GetButton(27)->bVisible, c.tableReached ? 0 : 1) << int(c.message) << int(c.scene);
     EXPECT_EQ(mj().nMouseX, c.tableReached ? 123 : 0) << int(c.message) << int(c.scene);
   }
   bShowMessage = 0;
@@ -354,14 +356,14 @@ TEST_F(GameTest, OneShotTimersStopThemselves) {
   nCurrentScene = SCENE_TABLE;
   mj().player[1].bAction = 2;
   mj().player[1].pActionTimer->Enable(true);
-  mj().mjDraw.SetShowHands(1);
+  mj().mjDraw->SetShowHands(1);
   mj().GetTimer(TIMER_SHOW_HANDS)->Enable(true);
   uint32_t start = backend.now();
   runTo(start + 1000);
   EXPECT_EQ(mj().player[1].bAction, 0);
   EXPECT_FALSE(running(TIMER_ACTION + 1));
   runTo(start + 10000);
-  EXPECT_EQ(mj().mjDraw.bShowHands, 0);
+  EXPECT_EQ(mj().mjDraw->bShowHands, 0);
   EXPECT_FALSE(running(TIMER_SHOW_HANDS));
   runTo(start + 30000);
   EXPECT_EQ(ticks[TIMER_ACTION + 1], 1);
@@ -447,9 +449,9 @@ TEST_F(GameTest, SettersGettersAndTheSmallHelpers) {
 
   mj().nGameMode = 2;
   mj().ShowClaimButtons(1);
-  for (int i = 0; i <= 3; ++i) EXPECT_EQ(mj().buttons.GetButton(i)->bVisible, 1);
-  EXPECT_EQ(mj().buttons.GetButton(22)->bVisible, 0);
-  EXPECT_EQ(mj().buttons.GetButton(23)->bVisible, 1);
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(mj().buttons->GetButton(i)->bVisible, 1);
+  EXPECT_EQ(mj().buttons->GetButton(22)->bVisible, 0);
+  EXPECT_EQ(mj().buttons->GetButton(23)->bVisible, 1);
 }
 
 TEST_F(GameTest, ResetTableClearsTheHandButKeepsFacesAndItems) {
@@ -473,8 +475,8 @@ TEST_F(GameTest, ResetTableClearsTheHandButKeepsFacesAndItems) {
   EXPECT_EQ(mj().nHandState, 1);
   EXPECT_FALSE(running(TIMER_STEP));
   for (int i = 0; i <= 3; ++i) {
-    EXPECT_EQ(mj().buttons.GetButton(i)->bVisible, 0);
-    EXPECT_EQ(mj().buttons.GetButton(i)->bEnabled, 0);
+    EXPECT_EQ(mj().buttons->GetButton(i)->bVisible, 0);
+    EXPECT_EQ(mj().buttons->GetButton(i)->bEnabled, 0);
   }
 }
 
@@ -507,7 +509,7 @@ class ExchangeTest : public GameTest {
     mj().bHumanCanPlay = 1;
     mj().nDrawIndex = 60;
     mj().nChoosePhase = 2;
-    mj().buttons.GetButton(11)->bVisible = 1;
+    mj().buttons->GetButton(11)->bVisible = 1;
     CMjPlayer& me = mj().player[0];
     me.nMjCount = 13;
     for (int i = 0; i < 13; ++i) me.mjHand[i] = IndexToMj(i * 2);  // wan 1,3,5,7,9, 2,4,...
@@ -540,7 +542,7 @@ TEST_F(ExchangeTest, MarkedTilesChangePlacesWithTheUndrawnWall) {
   for (int j = 0; j <= 60; ++j) EXPECT_EQ(mj().bWall[j], j);  // the drawn part stays
   for (int i = 1; i < 13; ++i) EXPECT_FALSE(MjGreater(me.mjHand[i - 1], me.mjHand[i])) << i;
   EXPECT_EQ(mj().nChoosePhase, 0);
-  EXPECT_EQ(mj().buttons.GetButton(11)->bVisible, 0);
+  EXPECT_EQ(mj().buttons->GetButton(11)->bVisible, 0);
   for (uint8_t m : me.bExchangeMark) EXPECT_EQ(m, 0);
 }
 

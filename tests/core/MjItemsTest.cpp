@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "display/MjDraw.h"
 #include "support/HandGame.h"
 
 namespace {
@@ -58,13 +59,13 @@ TEST_F(MjItems, EachItemCostsOneHundredCoinsOnceAHand) {
   }
   // The effects.
   EXPECT_EQ(mj().nChoosePhase, 2);
-  EXPECT_EQ(mj().buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 1);
-  EXPECT_EQ(mj().mjDraw.bShowHands, 1);
+  EXPECT_EQ(mj().buttons->GetButton(BTN_EXCHANGE_OK)->bVisible, 1);
+  EXPECT_EQ(mj().mjDraw->bShowHands, 1);
   EXPECT_TRUE(mj().GetTimer(TIMER_SHOW_HANDS)->IsEnabled());
   EXPECT_EQ(me().bHideNext, 1);
   // Ten seconds later the hands are hidden again.
   g.backend.runFor(10001);
-  EXPECT_EQ(mj().mjDraw.bShowHands, 0);
+  EXPECT_EQ(mj().mjDraw->bShowHands, 0);
 }
 
 TEST_F(MjItems, NinetyNineCoinsBuyNothing) {
@@ -79,7 +80,7 @@ TEST_F(MjItems, NinetyNineCoinsBuyNothing) {
   }
   EXPECT_EQ(mj().nChoosePhase, 0);
   EXPECT_EQ(me().bHideNext, 0);
-  EXPECT_EQ(mj().mjDraw.bShowHands, 0);
+  EXPECT_EQ(mj().mjDraw->bShowHands, 0);
 }
 
 TEST_F(MjItems, TheExchangeNeedsTheWallFirst) {
@@ -105,7 +106,7 @@ TEST_F(MjItems, BuyingTheExchangeClearsOldMarks) {
   for (uint8_t m : me().bExchangeMark) EXPECT_EQ(m, 0);
   mj().EndExchange();
   EXPECT_EQ(mj().nChoosePhase, 0);
-  EXPECT_EQ(mj().buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
+  EXPECT_EQ(mj().buttons->GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
 }
 
 // A discard ends the tile choice, so marks never reach the next turn's hand.
@@ -115,7 +116,7 @@ TEST_F(MjItems, TheHumansDiscardEndsTheTileChoice) {
   me().bExchangeMark[0] = me().bExchangeMark[3] = 1;
   g.Discard(me().mjGot);
   EXPECT_EQ(mj().nChoosePhase, 0);
-  EXPECT_EQ(mj().buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
+  EXPECT_EQ(mj().buttons->GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
   for (uint8_t m : me().bExchangeMark) EXPECT_EQ(m, 0);
   ASSERT_TRUE(g.RunToHuman(60000));
   EXPECT_EQ(mj().nChoosePhase, 0);

@@ -471,7 +471,7 @@ TEST(MjSave, LoadStartsFromResetSeatsAndEndsTheTileChoice) {
   }
   EXPECT_EQ(g.seat(0).bGangChoosing, 0);
   EXPECT_EQ(mj.nChoosePhase, 0);
-  EXPECT_EQ(mj.buttons.GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
+  EXPECT_EQ(mj.buttons->GetButton(BTN_EXCHANGE_OK)->bVisible, 0);
   EXPECT_EQ(g.seat(0).bExchangeMark[1], 0);
   EXPECT_EQ(g.seat(0).nItemShow, 1);
   EXPECT_FALSE(mj.GetTimer(TIMER_CHECK_HU)->IsEnabled());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display/MjDraw.h"
 #include "platform/FileIo.h"
 #include "platform/Profile.h"
 #include "support/HandGame.h"
@@ -87,7 +88,7 @@ TEST_F(MjSettings, AFreshFileHoldsTheSkeletonThenEveryKeyInOrder) {
   EXPECT_EQ(Value("Option", "Animate"), "1");
   EXPECT_EQ(Value("Option", "Sound"), "1");
   EXPECT_EQ(Value("Option", "YuYin"), "0");
-  EXPECT_EQ(Value("Window", "FullScreen"), g.mj().mjDraw.bWindowed ? "0" : "1");
+  EXPECT_EQ(Value("Window", "FullScreen"), g.mj().mjDraw->bWindowed ? "0" : "1");
   EXPECT_EQ(Value("Window", "Help"), "1");
   EXPECT_EQ(Value("PlayerInfo", "SPlayerName"), g.seat(0).szName);
   EXPECT_EQ(Value("PlayerInfo", "NPlayerName"), g.seat(2).szName);

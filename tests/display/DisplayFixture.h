@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display/DDraw.h"
-#include "display/Picture.h"
+#include "graphics/DDraw.h"
+#include "graphics/Picture.h"
 #include "platform/headless/Headless.h"
 #include "support/Bmp.h"
 #include "support/TempDir.h"

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "core/Mj.h"
-#include "display/DDraw.h"
-#include "display/Picture.h"
-#include "display/PictureList.h"
-#include "platform/ResLib.h"
+#include "graphics/DDraw.h"
+#include "display/MjDraw.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureList.h"
 #include "platform/headless/Headless.h"
+#include "platform/ResLib.h"
 #include "shell/WndProc.h"
 #include "support/FramePath.h"
 #include "support/HeadlessGame.h"
@@ -35,7 +36,7 @@ class RendererFrame : public ::testing::Test, public mjtest::HeadlessGame {
     mj().bAnimate = 0;
   }
 
-  CMjDraw& draw() { return pMj->mjDraw; }
+  CMjDraw& draw() { return *pMj->mjDraw; }
 
   // Composes the current state and returns the frame's pixels (also written as a PNG).
   std::vector<uint16_t> Frame(const std::string& name) {
@@ -389,7 +390,7 @@ class CheckedScreen final : public pf::Presenter {
     pf::Surface* pla = lpDDSPla ? lpDDSPla->pixels16() : nullptr;
     if (!pla || !pMj || mismatch) return;
     const std::vector<uint16_t> asLeft = pla->pixels;
-    pMj->mjDraw.Compose(pMj, pMj->bStack);
+    pMj->mjDraw->Compose(pMj, pMj->bStack);
     if (bShowMessage && pShowMessageForm) pShowMessageForm->Draw();
     for (int y = 0; y < 600 && !mismatch; ++y)
       if (std::memcmp(pla->row(y), &screen[static_cast<size_t>(y) * 800], 800 * 2) != 0) {

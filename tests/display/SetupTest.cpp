@@ -2,9 +2,10 @@
 // switch between full screen and a window with its rebuild, failures, lost screens, the effects.
 #include <gtest/gtest.h>
 
-#include "DisplayFixture.h"
 #include "core/Mj.h"
-#include "display/PictureList.h"
+#include "display/MjDraw.h"
+#include "graphics/PictureList.h"
+#include "DisplayFixture.h"
 #include "platform/MessageQueue.h"
 #include "platform/Profile.h"
 #include "shell/WndProc.h"
@@ -34,7 +35,7 @@ class Setup : public ::testing::Test, public mjtest::HeadlessGame {
     pf::setDesktopFormat(pf::formatRgb32());
     pf::displayFaults() = pf::DisplayFaults{};
   }
-  CMjDraw& draw() { return pMj->mjDraw; }
+  CMjDraw& draw() { return *pMj->mjDraw; }
   bool ready() { return pMj && pMj->IsReady(); }
 };
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "HeadlessGame.h"
-#include "Wall.h"
 #include "core/Mj.h"
+#include "HeadlessGame.h"
 #include "platform/MessageQueue.h"
 #include "ui/BitForm.h"
 #include "ui/Forms.h"
+#include "Wall.h"
 
 namespace mjtest {
 
@@ -106,7 +106,7 @@ class HandGame : public HeadlessGame {
   void ChooseQue(int suit) { mj().OnQueButton(suit); }
   // A released claim button first disables the four, as the table does.
   void Release() {
-    for (CBitButton* b : {mj().pBtnHu, mj().pBtnGang, mj().pBtnPeng, mj().pBtnGuo}) b->bEnabled = 0;
+    for (MjButtonFlags* b : {mj().pBtnHu, mj().pBtnGang, mj().pBtnPeng, mj().pBtnGuo}) b->bEnabled = 0;
   }
   void PressHu() {
     Release();
@@ -144,7 +144,7 @@ class HandGame : public HeadlessGame {
   }
   void Discard(const std::string& tile) { Discard(::Tile(tile)); }
 
-  bool Offered(CBitButton* b) { return b->bVisible && b->bEnabled; }
+  bool Offered(const MjButtonFlags* b) { return b->bVisible && b->bEnabled; }
 };
 
 }  // namespace mjtest

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "display/DDraw.h"
-#include "display/Picture.h"
+#include "graphics/DDraw.h"
+#include "graphics/Picture.h"
 #include "platform/ResLib.h"
 #include "ui/BitForm.h"
 #include "shell/Net.h"

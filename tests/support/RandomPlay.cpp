@@ -15,10 +15,10 @@ bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
     mj.OnQueButton(static_cast<int>(rnd.next(3)));
     return true;
   }
-  CBitButton* hu = mj.pBtnHu;
-  CBitButton* gang = mj.pBtnGang;
-  CBitButton* peng = mj.pBtnPeng;
-  CBitButton* guo = mj.pBtnGuo;
+  MjButtonFlags* hu = mj.pBtnHu;
+  MjButtonFlags* gang = mj.pBtnGang;
+  MjButtonFlags* peng = mj.pBtnPeng;
+  MjButtonFlags* guo = mj.pBtnGuo;
   if (guo->bVisible) {
     // A released claim button first disables the four, as the table does.
     bool canHu = hu->bVisible && hu->bEnabled;
@@ -119,12 +119,12 @@ bool PlaySeat0Ai(CMj& mj) {
     mj.OnQueButton(p.bQue);  // the computer player chose it at the deal
     return true;
   }
-  CBitButton* hu = mj.pBtnHu;
+  MjButtonFlags* hu = mj.pBtnHu;
   if (mj.pBtnGuo->bVisible) {
     bool canHu = hu->bVisible && hu->bEnabled;
     bool canGang = mj.pBtnGang->bVisible && mj.pBtnGang->bEnabled;
     bool canPeng = mj.pBtnPeng->bVisible && mj.pBtnPeng->bEnabled;
-    for (CBitButton* b : {mj.pBtnHu, mj.pBtnGang, mj.pBtnPeng, mj.pBtnGuo}) b->bEnabled = 0;
+    for (MjButtonFlags* b : {mj.pBtnHu, mj.pBtnGang, mj.pBtnPeng, mj.pBtnGuo}) b->bEnabled = 0;
     tagMj t = mj.nCurPlayer == 0 ? p.mjGot : mj.mjLastPlay;
     if (p.bGangChoosing) {
       mj.OnPass(0);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/Mj.h"
+#include "platform/headless/Headless.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Profile.h"
-#include "platform/headless/Headless.h"
 #include "shell/Net.h"
 #include "shell/WndProc.h"
 #include "support/HeadlessGame.h"
@@ -62,7 +62,7 @@ class OnlineTest : public ::testing::Test, public mjtest::HeadlessGame {
   }
   // A click on table button i, shown and enabled alone in an empty part of the table.
   void Press(int i) {
-    CBitButton& b = *mj().buttons.GetButton(i);
+    CBitButton& b = *mj().buttons->GetButton(i);
     const int x = b.nX, y = b.nY;
     const uint8_t v = b.bVisible, e = b.bEnabled;
     b.bVisible = b.bEnabled = 1;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Mj.h"
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 #include "platform/MessageQueue.h"
 #include "platform/headless/Headless.h"
 #include "support/FramePath.h"

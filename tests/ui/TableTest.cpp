@@ -5,12 +5,13 @@
 #include <string>
 
 #include "core/Mj.h"
+#include "platform/headless/Headless.h"
 #include "platform/MessageQueue.h"
 #include "platform/Url.h"
-#include "platform/headless/Headless.h"
 #include "shell/WndProc.h"
 #include "support/FramePath.h"
 #include "support/HeadlessGame.h"
+#include "ui/DxLinkLabel.h"
 #include "ui/Forms.h"
 
 namespace {
@@ -24,7 +25,7 @@ class TableTest : public ::testing::Test, public mjtest::HeadlessGame {
     pf::clearRecordedUrls();
   }
 
-  CBitButton& button(int i) { return *mj().buttons.GetButton(i); }
+  CBitButton& button(int i) { return *mj().buttons->GetButton(i); }
   void move(int x, int y) {
     backend.mouseMove(x, y);
     backend.runFor(20);

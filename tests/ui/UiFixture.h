@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "display/DDraw.h"
-#include "display/Picture.h"
+#include "graphics/DDraw.h"
+#include "graphics/Picture.h"
 #include "platform/headless/Headless.h"
 #include "support/Bmp.h"
 #include "support/FramePath.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 
 class CxImage;
 

@@ -1,4 +1,4 @@
-#include "display/PictureList.h"
+#include "graphics/PictureList.h"
 
 #include "CxImage/CxImage.h"
 #include "platform/Path.h"

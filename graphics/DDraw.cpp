@@ -1,4 +1,4 @@
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
 #include "platform/ResLib.h"
 
 // Picture surfaces: every picture the game draws lives in an off-screen 16-bit surface held in a

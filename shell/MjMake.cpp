@@ -2,9 +2,12 @@
 #include <string>
 
 #include "core/Mj.h"
-#include "display/DDraw.h"
+#include "graphics/DDraw.h"
+#include "display/MjDraw.h"
 #include "platform/Path.h"
 #include "shell/Log.h"
+#include "ui/BitButton.h"
+#include "ui/DxLinkLabel.h"
 
 // The game object's start-up and end: it builds the renderer, the table's buttons and the link
 // labels it holds, and has the installed screens build theirs.
@@ -59,7 +62,14 @@ const char* const kSeatNames[4] = {"玩家", "东家", "北家", "西家"};
 
 }  // namespace
 
-CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
+CMj::CMj(pf::HWND hwnd)
+    : mjDraw(std::make_unique<CMjDraw>()),
+      buttons(std::make_unique<CBitButtonArray>()),
+      links(std::make_unique<CDxLinkLabel[]>(MJ_LINK_MAX)),
+      hWnd(hwnd) {
+  pView = mjDraw.get();
+  for (int i = 0; i < MJ_LINK_MAX; ++i) pLinkFlags[i] = &links[i];
+
   // 2. Field defaults.
   nShownCountDown = 0;
   bQuePhase = 0;
@@ -74,9 +84,9 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
 
   // 4. The display.
   BuildColorTables();
-  mjDraw.SetGame(this);
+  mjDraw->SetGame(this);
   Log.Trace("DirectX init.\n");
-  bool displayOk = bFullScreen ? mjDraw.InitFullScreen(hwnd) : mjDraw.InitWindowed();
+  bool displayOk = bFullScreen ? mjDraw->InitFullScreen(hwnd) : mjDraw->InitWindowed();
   if (!displayOk) return;  // the caller deletes the object without writing the settings
   bDisplayReady = 1;
 
@@ -153,7 +163,7 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   links[1].SetLink(465, 572, "提意见，帮助我们改进 ", std::string(kMjSite) + "/jianyi/?zaru");
   nLinkCount = 2;
 
-  // 18. The table's buttons.
+  // 18. The table's buttons->
   MakeButtons();
   Log.Trace("New Button ok.\n");
 
@@ -162,9 +172,9 @@ CMj::CMj(pf::HWND hwnd) : hWnd(hwnd) {
   if (pMjSound) pMjSound->SetSoundOn(bSound);
   Log.Trace("Sound Load Ok.\n");
 
-  // 20. The layout, which places the buttons.
-  mjDraw.SetLink(&buttons);
-  mjDraw.InitLayout();
+  // 20. The layout, which places the buttons->
+  mjDraw->SetLink(buttons.get());
+  mjDraw->InitLayout();
   Log.Trace("CMj Ok.\n");
 
   // 21. The faces.
@@ -201,16 +211,17 @@ void CMj::MakeButtons() {
   for (const ButtonSpec& b : kButtons) {
     std::string picture = b.picture;
     if (picture.rfind("IDB_", 0) != 0) picture = dir + picture;
-    buttons.Add(picture, b.caption);
+    buttons->Add(picture, b.caption);
   }
   for (int i = 0; i < MJ_BUTTON_COUNT; ++i) {
-    CBitButton* b = buttons.GetButton(i);
+    CBitButton* b = buttons->GetButton(i);
     b->bVisible = kButtons[i].visible;
     b->bEnabled = kButtons[i].enabled;
+    pButtonFlags[i] = b;
   }
-  pBtnHu = buttons.GetButton(BTN_HU);
-  pBtnGang = buttons.GetButton(BTN_GANG);
-  pBtnPeng = buttons.GetButton(BTN_PENG);
-  pBtnGuo = buttons.GetButton(BTN_GUO);
-  pBtnPlay = buttons.GetButton(BTN_PLAY);
+  pBtnHu = buttons->GetButton(BTN_HU);
+  pBtnGang = buttons->GetButton(BTN_GANG);
+  pBtnPeng = buttons->GetButton(BTN_PENG);
+  pBtnGuo = buttons->GetButton(BTN_GUO);
+  pBtnPlay = buttons->GetButton(BTN_PLAY);
 }

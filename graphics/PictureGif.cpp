@@ -3,7 +3,7 @@
 
 #include <gd.h>
 
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 #include "platform/Path.h"
 #include "platform/SharedLibrary.h"
 #include "shell/Log.h"

@@ -1,4 +1,4 @@
-#include "display/Picture.h"
+#include "graphics/Picture.h"
 
 #include <algorithm>
 #include <fstream>

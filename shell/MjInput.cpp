@@ -1,15 +1,18 @@
 // The mouse and the keys: the open message first, then the screen of the scene, only then the
 // table.
 #include "core/Mj.h"
+#include "display/MjDraw.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "shell/Net.h"
+#include "ui/BitButton.h"
 #include "ui/DxEdit.h"
+#include "ui/DxLinkLabel.h"
 #include "ui/DxSound.h"
 #include "ui/Forms.h"
 #include "ui/LoginForm.h"
 #include "ui/NetRoomForm.h"
-#include "shell/Net.h"
 
 namespace {
 constexpr uint32_t kSndAsync = 0x0001, kSndFilename = 0x20000;
@@ -111,7 +114,7 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
     return 1;
   }
 
-  if (buttons.MouseDown(x, y) >= 0) {
+  if (buttons->MouseDown(x, y) >= 0) {
     Redraw();
     return 1;
   }
@@ -122,8 +125,8 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
     }
   }
   // A click anywhere else on the table closes the bar, and does nothing more.
-  if (BarShown(buttons)) {
-    for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons.GetButton(i)->bVisible = 0;
+  if (BarShown(*buttons)) {
+    for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons->GetButton(i)->bVisible = 0;
     Redraw();
     return 1;
   }
@@ -156,7 +159,7 @@ void CMj::OnMouseMove(int x, int y) {
   // pointer really is.
   nMouseX = x;
   nMouseY = y;
-  if (buttons.MouseMove(x, y) >= 0) {
+  if (buttons->MouseMove(x, y) >= 0) {
     Redraw();
     return;
   }
@@ -168,7 +171,7 @@ void CMj::OnMouseMove(int x, int y) {
   }
   CMjPlayer& me = player[0];
   if (!bHumanCanPlay && !me.bGangChoosing) return;
-  if (mjDraw.HoverHand(x, y, me)) HoverChanged();
+  if (mjDraw->HoverHand(x, y, me)) HoverChanged();
 }
 
 void CMj::OnLButtonUp(int x, int y) {
@@ -180,12 +183,12 @@ void CMj::OnLButtonUp(int x, int y) {
     if (CBitForm* s = SceneScreen()) s->MouseUp(x, y);
     return;
   }
-  int index = buttons.MouseUp(x, y);
+  int index = buttons->MouseUp(x, y);
   if (index < 0) return;
   if (index <= BTN_GUO || index == 22) {
     // No second click may act on the same offer.
-    for (CBitButton* b : {pBtnPeng, pBtnGang, pBtnHu, pBtnGuo}) b->bEnabled = 0;
-    buttons.GetButton(22)->bEnabled = 0;
+    for (MjButtonFlags* b : {pBtnPeng, pBtnGang, pBtnHu, pBtnGuo}) b->bEnabled = 0;
+    buttons->GetButton(22)->bEnabled = 0;
     Redraw();
   }
   if (bNetGame && NetButton(*this, index)) return;
@@ -210,8 +213,8 @@ void CMj::OnLButtonUp(int x, int y) {
       Redraw();
       break;
     case BTN_MAINMENU: {
-      uint8_t show = !buttons.GetButton(BTN_SETTINGS)->bVisible;
-      for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons.GetButton(i)->bVisible = show;
+      uint8_t show = !buttons->GetButton(BTN_SETTINGS)->bVisible;
+      for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) buttons->GetButton(i)->bVisible = show;
       Redraw();
       break;
     }
@@ -284,7 +287,7 @@ void CMj::HoverChanged() {
 // While 换牌 is chosen: a click toggles the mark of the tile under it, three marks at most.
 void CMj::MarkExchangeTile(int x, int y) {
   CMjPlayer& me = player[0];
-  if (mjDraw.HitTestHand(x, y, me)) {
+  if (mjDraw->HitTestHand(x, y, me)) {
     PlayWave("Wave\\select.wav", nullptr, kSndAsync | kSndFilename);
     int n = me.HandCount();
     int sel = me.nSelect;
@@ -313,7 +316,7 @@ void CMj::ConfirmExchange() {
   }
   PlayWave("Wave\\changemj.wav", nullptr, kSndAsync | kSndFilename);
   nChoosePhase = 0;
-  buttons.GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
+  buttons->GetButton(BTN_EXCHANGE_OK)->bVisible = 0;
   Redraw();
   pf::srandFromTime();
   auto exchange = [&](tagMj& tile) {
