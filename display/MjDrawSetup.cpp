@@ -186,8 +186,9 @@ RECT CMjDraw::ChangedPart(const RECT* within) {
     }
     return RECT{0, 0, W, H};
   }
-  const int x0 = within ? std::clamp<int>(within->left, 0, W) : 0, x1 = within ? std::clamp<int>(within->right, x0, W) : W;
-  const int y0 = within ? std::clamp<int>(within->top, 0, H) : 0, y1 = within ? std::clamp<int>(within->bottom, y0, H) : H;
+  const RECT in = within ? *within : RECT{0, 0, W, H};
+  const int x0 = std::clamp<int>(in.left, 0, W), x1 = std::clamp<int>(in.right, x0, W);
+  const int y0 = std::clamp<int>(in.top, 0, H), y1 = std::clamp<int>(in.bottom, y0, H);
   int top = H, bottom = 0, left = W, right = 0;
   for (int y = y0; y < y1; ++y) {
     const uint16_t* a = now->row(y);

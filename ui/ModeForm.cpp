@@ -95,7 +95,8 @@ void CModeForm::DrawPicture(const RECT& clip) {
   const RECT cell{w * col, h * row, w * (col + 1), h * (row + 1)};
   // The picture is opaque: under a whole cell of it, nothing of the background shows.
   const bool covered = sheet && cell.right <= sheetRect.right && cell.bottom <= sheetRect.bottom &&
-                       clip.left >= at.left && clip.top >= at.top && clip.right <= at.right && clip.bottom <= at.bottom;
+                       clip.left >= at.left && clip.top >= at.top && clip.right <= at.right &&
+                       clip.bottom <= at.bottom;
   if (!covered) Blt(0, 0, lpBackground, rcBackground, clip);
   Blt(at.left, at.top, sheet, cell, clip);
 }
