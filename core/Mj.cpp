@@ -97,6 +97,11 @@ void CMj::Redraw() {
   pView->Paint(this, bStack);
 }
 
+void CMj::Redraw(const RECT& part) {
+  if (!bDisplayReady || !bDrawFrames) return;
+  pView->PaintPart(this, bStack, part);
+}
+
 // The maker's pages: a fixed path on the built-in site, in the desktop's browser.
 void CMj::OpenWebPage(const char* path) { pf::openUrl(std::string(kMjSite) + (path ? path : "")); }
 

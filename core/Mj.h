@@ -70,6 +70,8 @@ class CMj {
   pf::HWND GetWindow() const { return hWnd; }
 
   void Redraw();
+  // Draws again when only `part` of the frame can have changed.
+  void Redraw(const RECT& part);
 
   // Rules and options.
   void SetBrood(uint8_t on) { bBrood = on; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Tiles.h"
+#include "platform/WinTypes.h"
 #include "platform/Window.h"
 
 class CMj;
@@ -32,6 +33,8 @@ class IMjView {
   virtual void ShakeFrame() = 0;
   virtual void RippleEffect() = 0;
   virtual void Paint(CMj* game, uint8_t* stackHeights) = 0;
+  // As Paint, when nothing outside `part` can have changed since the last frame.
+  virtual void PaintPart(CMj* game, uint8_t* stackHeights, const RECT& part) = 0;
   // Whether a frame composed now is the table, with the opponents' faces.
   virtual bool ShowsTable(const CMj* game) const = 0;
   virtual void SwitchScreenMode() = 0;
@@ -95,8 +98,9 @@ class IMjScreens {
   virtual void ShowSaveSlots() = 0;
   // Turns the caret of the screen that has one; true when that changes what is drawn.
   virtual bool BlinkCaret() = 0;
-  // One tick of the menu's logo; true when the frame changed and wants a redraw.
-  virtual bool StepMenuLogo() = 0;
+  // One tick of the menu's logo; true when the frame changed and wants a redraw, with *part set
+  // to the rectangle of the frame that the tick changed.
+  virtual bool StepMenuLogo(RECT* part) = 0;
 };
 
 // The online client: a message goes to the server.

@@ -60,7 +60,8 @@ void CMj::StepFace(int seat) {
 }
 
 void CMj::StepMenu() {
-  if (pMjScreens && pMjScreens->StepMenuLogo()) Redraw();
+  RECT part;
+  if (pMjScreens && pMjScreens->StepMenuLogo(&part)) Redraw(part);
 }
 
 void CMj::OnTimer(uint32_t id) {

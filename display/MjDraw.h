@@ -51,12 +51,15 @@ class CMjDraw : public IMjView {
 
   // Composes the frame and presents it; Draw only composes.
   void Paint(CMj* game, uint8_t* stackHeights) override;
+  void PaintPart(CMj* game, uint8_t* stackHeights, const RECT& part) override;
   void Draw(CMj* game, uint8_t* stackHeights);
   void Compose(CMj* game, uint8_t* stackHeights);
   // Whether a frame composed now is the table, with the opponents' faces, rather than the logo
   // or a screen that fills the whole frame.
   bool ShowsTable(const CMj* game) const override;
-  int Present();
+  // Shows what changed since the last frame; with `within`, the caller knows that nothing
+  // outside it changed.
+  int Present(const RECT* within = nullptr);
   // The next present shows the whole frame (the screen no longer holds the last one).
   void ShowAllNext() { bShowAll = 1; }
 
@@ -136,7 +139,7 @@ class CMjDraw : public IMjView {
   // The display: set-up, presenting, lost surfaces, the switch (MjDrawSetup.cpp).
   uint8_t bScreen565 = 0;
   LPDIRECTDRAWSURFACE lpDDSWave = nullptr;  // the ripple's target, like lpDDSPla
-  RECT ChangedPart();
+  RECT ChangedPart(const RECT* within = nullptr);
   std::vector<uint16_t> shownFrame;  // the composition as last shown
   uint8_t bShowAll = 1;
   HRESULT RestoreSurfaces();

@@ -167,7 +167,8 @@ bool CMjDraw::InitWindowed() {
 
 // The bounding rectangle of the pixels where the composed frame differs from the one shown last,
 // taking them into the shown copy; empty when nothing changed, the whole frame after ShowAllNext.
-RECT CMjDraw::ChangedPart() {
+// Only the rows and columns inside `within` are looked at, when given.
+RECT CMjDraw::ChangedPart(const RECT* within) {
   constexpr int W = pf::kScreenWidth, H = pf::kScreenHeight;
   const pf::Surface* now = lpDDSPla ? lpDDSPla->pixels16() : nullptr;
   const bool comparable = now && now->width == W && now->height == H;
@@ -185,15 +186,18 @@ RECT CMjDraw::ChangedPart() {
     }
     return RECT{0, 0, W, H};
   }
+  const RECT in = within ? *within : RECT{0, 0, W, H};
+  const int x0 = std::clamp<int>(in.left, 0, W), x1 = std::clamp<int>(in.right, x0, W);
+  const int y0 = std::clamp<int>(in.top, 0, H), y1 = std::clamp<int>(in.bottom, y0, H);
   int top = H, bottom = 0, left = W, right = 0;
-  for (int y = 0; y < H; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const uint16_t* a = now->row(y);
     const uint16_t* b = onScreen ? screen->row(y) : &shownFrame[static_cast<size_t>(y) * W];
-    if (std::memcmp(a, b, W * 2) == 0) continue;
+    if (std::memcmp(a + x0, b + x0, static_cast<size_t>(x1 - x0) * 2) == 0) continue;
     // Four pixels a step to the first and last difference: a change is often a narrow part of a
     // long row.
-    int l = 0, r = W;
-    while (l + 4 <= W && std::memcmp(a + l, b + l, 8) == 0) l += 4;
+    int l = x0, r = x1;
+    while (l + 4 <= x1 && std::memcmp(a + l, b + l, 8) == 0) l += 4;
     while (a[l] == b[l]) ++l;
     while (r - 4 >= l && std::memcmp(a + r - 4, b + r - 4, 8) == 0) r -= 4;
     while (a[r - 1] == b[r - 1]) --r;
@@ -207,13 +211,13 @@ RECT CMjDraw::ChangedPart() {
   return RECT{left, top, right, bottom};
 }
 
-int CMjDraw::Present() {
+int CMjDraw::Present(const RECT* within) {
   if (!lpDDSPla || !lpDDSPrimary) return pf::DDERR_INVALIDOBJECT;
   // The client area's origin on the screen; the primary's clipper maps it back.
   pf::HWND hwnd = lpDDClipper ? lpDDClipper->window() : nullptr;
   int ox = hwnd ? hwnd->x() : 0, oy = hwnd ? hwnd->y() : 0;
   // Only what changed since the last frame is converted and blitted to the screen.
-  const RECT part = ChangedPart();
+  const RECT part = ChangedPart(within);
   const bool same = part.right <= part.left;
   RECT dst{ox + part.left, oy + part.top, ox + part.right, oy + part.bottom};
   const bool convert = bWindowed && !bScreen565 && lpDDSSame;
@@ -246,6 +250,17 @@ void CMjDraw::Paint(CMj* game, uint8_t* stackHeights) {
     if (Present() != DDERR_SURFACELOST) return;
     if (RestoreSurfaces() != DD_OK) return;
   }
+}
+
+void CMjDraw::PaintPart(CMj* game, uint8_t* stackHeights, const RECT& part) {
+  // Only the title menu draws a part of itself. Anything over it, a frame that goes whole anyway
+  // or a screen that failed to take the last one: everything is composed.
+  const bool menuAlone = game && !game->bLogo && nCurrentScene == SCENE_MENU && !bShowInfo && !bShowMessage;
+  if (!menuAlone || bShowAll || !lpDDSPla || !lpDDSPrimary || !pModeForm || !pModeForm->DrawPart(part)) {
+    Paint(game, stackHeights);
+    return;
+  }
+  if (Present(&part) == DDERR_SURFACELOST && RestoreSurfaces() == DD_OK) Paint(game, stackHeights);
 }
 
 HRESULT CMjDraw::RestoreSurfaces() {

@@ -1,5 +1,7 @@
 #include "ui/Forms.h"
 
+#include <algorithm>
+
 #include "core/Mj.h"
 #include "platform/Path.h"
 #include "shell/Log.h"
@@ -108,17 +110,26 @@ bool CFormScreens::BlinkCaret() {
   return false;
 }
 
-bool CFormScreens::StepMenuLogo() {
+bool CFormScreens::StepMenuLogo(RECT* part) {
   CModeForm* menu = pModeForm;
   if (!menu) return false;
+  // What changes is the picture that was shown and the one shown now.
+  const RECT before = menu->PictureRect();
+  auto changed = [&] {
+    const RECT now = menu->PictureRect();
+    if (part)
+      *part = RECT{std::min(before.left, now.left), std::min(before.top, now.top), std::max(before.right, now.right),
+                   std::max(before.bottom, now.bottom)};
+    return true;
+  };
   menu->nTick = 0;  // the step threshold is one tick
   ++menu->nFrame;
-  if (menu->nFrame < 12) return true;
+  if (menu->nFrame < 12) return changed();
   menu->nFrame = 11;
   ++menu->nHold;
   if (menu->nHold < 12) return false;  // the last frame holds without a redraw
   menu->bLogoPhase = 0;
   menu->nFrame = 0;
   menu->nHold = 0;
-  return true;
+  return changed();
 }

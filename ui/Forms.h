@@ -40,7 +40,7 @@ class CFormScreens : public IMjScreens {
   int SaveSlot() const override;
   void ShowSaveSlots() override;
   bool BlinkCaret() override;
-  bool StepMenuLogo() override;
+  bool StepMenuLogo(RECT* part) override;
 };
 extern CFormScreens formScreens;
 // Start-up: the game objects made from now on build and show these screens.

@@ -1,9 +1,12 @@
 #include "ui/ModeForm.h"
 
+#include <algorithm>
+
 #include "core/Mj.h"
+#include "graphics/Picture.h"
 #include "platform/MessageQueue.h"
 #include "platform/Path.h"
-#include "graphics/Picture.h"
+#include "platform/Presenter.h"
 #include "ui/Forms.h"
 
 uint8_t bAboutShown = 0;
@@ -14,10 +17,26 @@ LPDIRECTDRAWSURFACE lpFigure = nullptr, lpLogo = nullptr, lpAbout = nullptr;
 RECT rcFigure, rcLogo, rcAbout;
 
 constexpr int kLogoW = 631, kLogoH = 321, kLogoCols = 3;
-constexpr int kFigureW = 438, kFigureH = 366, kFigureCols = 4;
+constexpr int kFigureW = 438, kFigureH = 366, kFigureCols = 4, kFigureX = 10, kFigureY = 223;
 
-void Blt(int x, int y, LPDIRECTDRAWSURFACE src, const RECT& r) {
-  if (lpDDSPla && src) lpDDSPla->BltFast(x, y, src, &r, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+// Only the pixels that land inside `clip` are drawn.
+void Blt(int x, int y, LPDIRECTDRAWSURFACE src, RECT r, const RECT& clip) {
+  if (!lpDDSPla || !src) return;
+  const int cutLeft = std::max(0, clip.left - x), cutTop = std::max(0, clip.top - y);
+  r.left += cutLeft;
+  r.top += cutTop;
+  x += cutLeft;
+  y += cutTop;
+  r.right = std::min(r.right, r.left + (clip.right - x));
+  r.bottom = std::min(r.bottom, r.top + (clip.bottom - y));
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  lpDDSPla->BltFast(x, y, src, &r, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+}
+
+constexpr RECT kWholeFrame{0, 0, pf::kScreenWidth, pf::kScreenHeight};
+
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 }  // namespace
 
@@ -55,20 +74,43 @@ void CModeForm::Show() {
 
 void CModeForm::Draw() {
   if (bAboutShown) {
-    Blt(0, 0, lpAbout, rcAbout);
+    Blt(0, 0, lpAbout, rcAbout, kWholeFrame);
     return;
   }
-  Blt(0, 0, lpBackground, rcBackground);
-  if (bLogoPhase) {
-    int col = nFrame % kLogoCols, row = nFrame / kLogoCols;
-    RECT r{kLogoW * col, kLogoH * row, kLogoW * (col + 1), kLogoH * (row + 1)};
-    Blt(0, 0, lpLogo, r);
-  } else {
-    int col = nFrame % kFigureCols, row = nFrame / kFigureCols;
-    RECT r{kFigureW * col, kFigureH * row, kFigureW * (col + 1), kFigureH * (row + 1)};
-    Blt(10, 223, lpFigure, r);
-  }
+  DrawPicture(kWholeFrame);
   buttons.Draw();
+}
+
+RECT CModeForm::PictureRect() const {
+  if (bLogoPhase) return RECT{0, 0, kLogoW, kLogoH};
+  return RECT{kFigureX, kFigureY, kFigureX + kFigureW, kFigureY + kFigureH};
+}
+
+void CModeForm::DrawPicture(const RECT& clip) {
+  LPDIRECTDRAWSURFACE sheet = bLogoPhase ? lpLogo : lpFigure;
+  const RECT& sheetRect = bLogoPhase ? rcLogo : rcFigure;
+  const int cols = bLogoPhase ? kLogoCols : kFigureCols;
+  const RECT at = PictureRect();
+  const int w = at.right - at.left, h = at.bottom - at.top, col = nFrame % cols, row = nFrame / cols;
+  const RECT cell{w * col, h * row, w * (col + 1), h * (row + 1)};
+  // The picture is opaque: under a whole cell of it, nothing of the background shows.
+  const bool covered = sheet && cell.right <= sheetRect.right && cell.bottom <= sheetRect.bottom &&
+                       clip.left >= at.left && clip.top >= at.top && clip.right <= at.right &&
+                       clip.bottom <= at.bottom;
+  if (!covered) Blt(0, 0, lpBackground, rcBackground, clip);
+  Blt(at.left, at.top, sheet, cell, clip);
+}
+
+bool CModeForm::DrawPart(const RECT& part) {
+  if (bAboutShown) return false;
+  // A button's caption and tip are text that runs to its right and above it: where a shown button
+  // comes near the part, the whole menu is drawn.
+  for (int i = 0; i < buttons.GetCount(); ++i) {
+    const CBitButton* b = buttons.GetButton(i);
+    if (b && b->bVisible && Meet(part, RECT{b->nX, b->nY - 16, pf::kScreenWidth, b->nY + b->Height()})) return false;
+  }
+  DrawPicture(part);
+  return true;
 }
 
 int CModeForm::MouseDown(int x, int y) {

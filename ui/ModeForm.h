@@ -10,6 +10,11 @@ class CModeForm final : public CBitForm {
   explicit CModeForm(CMj* owner);
   ~CModeForm();
   void Draw() override;
+  // Draws only what lies inside `part` of the frame, the rest being as last drawn; false when
+  // that cannot be done and the whole frame has to be drawn.
+  bool DrawPart(const RECT& part);
+  // Where the logo or the figure shows now.
+  RECT PictureRect() const;
   void Hide() override {}  // another screen's Show leaves the menu
   void SetPos(int x, int y) override;
   void Show() override;
@@ -21,6 +26,10 @@ class CModeForm final : public CBitForm {
   int32_t nHold = 0;   // ticks spent on the last frame
   int32_t nTick = 0;   // ticks since the last step
   uint8_t bLogoPhase = 1;
+
+ private:
+  // The background and the logo or the figure, inside `clip`.
+  void DrawPicture(const RECT& clip);
 };
 
 // The about picture covers the whole menu until the next press.

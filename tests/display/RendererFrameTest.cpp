@@ -2,6 +2,7 @@
 // pixel probes where things must be (and must not be), and PNGs of each frame for a person to see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "support/TempDir.h"
 #include "ui/BitForm.h"
 #include "ui/Forms.h"
+#include "ui/ModeForm.h"
 
 namespace {
 
@@ -376,6 +378,7 @@ class CheckedScreen final : public pf::Presenter {
  public:
   void present(const uint16_t* px, int pitch, const pf::FrameChange& c) override {
     ++presents;
+    last = c;
     if (c.empty()) {
       ++unchanged;
     } else {
@@ -401,6 +404,7 @@ class CheckedScreen final : public pf::Presenter {
   }
   std::vector<uint16_t> screen = std::vector<uint16_t>(800 * 600, 0);
   size_t presents = 0, unchanged = 0, changedArea = 0;
+  pf::FrameChange last = pf::FrameChange::none();
   bool mismatch = false;
   std::string where;
 };
@@ -452,6 +456,70 @@ TEST_F(RendererFrame, ChangedRectanglesShowTheWholeComposedFrame) {
   EXPECT_GT(screen.presents, menuPresents + 50);
   // The frames change far less than whole frames.
   EXPECT_LT(screen.changedArea, (screen.presents - screen.unchanged) * 800 * 600 / 2);
+}
+
+// A step of the menu's animation composes and compares only the picture that moves, and the screen
+// still shows what the whole frame composed from nothing would. Whatever lies over the picture (a
+// message, the hidden button, the about picture) makes the step compose the whole frame.
+TEST_F(RendererFrame, MenuStepsComposeOnlyTheirPicture) {
+  CheckedScreen screen;
+  pf::setPresenter(&screen);
+  CBitButton* hidden = pModeForm->buttons.GetButton(MODE_HIDDEN);
+  ASSERT_NE(hidden, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> over;
+    bool partial;
+  } cases[] = {
+      {"alone", [] {}, true},
+      {"message", [] { pMjScreens->ShowMessage("message"); }, false},
+      {"hidden button", [&] { hidden->bVisible = 1; }, false},
+      {"about", [] { bAboutShown = 1; }, false},
+  };
+  // Outside both pictures: a step that composes only its picture leaves this pixel as it was.
+  constexpr int kMarkX = 700, kMarkY = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mj().bLogo = 0;
+    nCurrentScene = SCENE_MENU;
+    pModeForm->Show();
+    pModeForm->bLogoPhase = 1;
+    pModeForm->nFrame = pModeForm->nHold = 0;
+    c.over();
+    draw().ShowAllNext();
+    mj().Redraw();
+    int redraws = 0, outside = 0, marksLeft = 0, sameSpot = 0;
+    // The logo's frames and its hold, the change to the figure and the figure's frames.
+    for (int tick = 0; tick < 40; ++tick) {
+      pf::Surface* pla = lpDDSPla->pixels16();
+      const uint16_t was = pla->at(kMarkX, kMarkY), mark = static_cast<uint16_t>(was ^ 0xFFFF);
+      pla->row(kMarkY)[kMarkX] = mark;
+      const RECT before = pModeForm->PictureRect();
+      const size_t presents = screen.presents;
+      mj().OnTimer(TIMER_LOGO);
+      const bool marked = pla->at(kMarkX, kMarkY) == mark;
+      pla->row(kMarkY)[kMarkX] = was;
+      if (screen.presents == presents) continue;  // a frame that holds
+      ++redraws;
+      marksLeft += marked;
+      const RECT now = pModeForm->PictureRect();
+      sameSpot += now.left == before.left && now.top == before.top;
+      const pf::FrameChange& d = screen.last;
+      outside += !d.empty() && (d.x < std::min(before.left, now.left) || d.y < std::min(before.top, now.top) ||
+                                d.x + d.w > std::max(before.right, now.right) ||
+                                d.y + d.h > std::max(before.bottom, now.bottom));
+    }
+    EXPECT_FALSE(screen.mismatch) << screen.where;
+    EXPECT_GT(redraws, 20);
+    EXPECT_EQ(outside, 0);
+    // The change from the logo to the figure reaches the buttons' column: that frame goes whole.
+    EXPECT_EQ(marksLeft, c.partial ? sameSpot : 0);
+    EXPECT_EQ(sameSpot, redraws - 1);
+    bShowMessage = 0;
+    hidden->bVisible = 0;
+    bAboutShown = 0;
+  }
+  pf::setPresenter(&backend.frames());
 }
 
 }  // namespace
