@@ -15,7 +15,7 @@
 #include "CxImage/CxImageWBMP.h"
 #include "CxImage/CxImageWMF.h"
 #include "platform/Path.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 namespace {
 

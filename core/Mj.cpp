@@ -7,7 +7,7 @@
 #include "platform/Profile.h"
 #include "platform/Sound.h"
 #include "platform/Url.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 CMj* pMj = nullptr;
 uint8_t nCurrentScene = SCENE_TABLE;

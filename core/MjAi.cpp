@@ -3,7 +3,7 @@
 
 #include "core/MjAiTiles.h"
 #include "platform/Random.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 using namespace mjai;
 

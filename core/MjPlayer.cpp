@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/Log.h"
+#include "log/Log.h"
 
 CMjPlayer::CMjPlayer()
     : pFaceTimer(std::make_unique<CMjTimer>()),

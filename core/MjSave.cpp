@@ -7,7 +7,7 @@
 #include "core/SaveFile.h"
 #include "platform/FileIo.h"
 #include "platform/Path.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 namespace {
 

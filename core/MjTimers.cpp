@@ -2,7 +2,7 @@
 #include "core/Mj.h"
 #include "platform/MessageQueue.h"
 #include "platform/Random.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 void CMj::SetTimerMode(uint8_t mode) {
   nTimerMode = mode;

@@ -7,7 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Presenter.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 #include "ui/Forms.h"
 
 namespace {

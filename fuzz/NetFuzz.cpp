@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/Net.h"
+#include "net/Net.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/JpegPicture.h"
 #include "platform/Path.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 namespace {
 

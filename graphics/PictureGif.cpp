@@ -6,7 +6,7 @@
 #include "graphics/Picture.h"
 #include "platform/Path.h"
 #include "platform/SharedLibrary.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 namespace {
 

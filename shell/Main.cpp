@@ -17,8 +17,8 @@
 #include "platform/Random.h"
 #include "platform/ResLib.h"
 #include "ui/Forms.h"
-#include "shell/Log.h"
-#include "shell/Net.h"
+#include "log/Log.h"
+#include "net/Net.h"
 #include "shell/WndProc.h"
 
 // The window icon, embedded at build time; empty when the build had none.

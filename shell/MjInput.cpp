@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "shell/Net.h"
+#include "net/Net.h"
 #include "ui/BitButton.h"
 #include "ui/DxEdit.h"
 #include "ui/DxLinkLabel.h"

@@ -5,7 +5,7 @@
 #include "graphics/DDraw.h"
 #include "display/MjDraw.h"
 #include "platform/Path.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 #include "ui/BitButton.h"
 #include "ui/DxLinkLabel.h"
 

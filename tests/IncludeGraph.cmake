@@ -1,12 +1,15 @@
 # The include graph of the game's folders against the directions the layers may point, from the
 # bottom up:
 #   platform/  itself only (its backends, platform/sdl and platform/headless, see only it)
-#   CxImage/   the platform and the log: it knows no game
-#   core/      the platform and the log: no graphics, ui, display, shell or backend
-#   graphics/  CxImage/, the platform and the log
-#   ui/        core/, graphics/, CxImage/, the platform, the log and the online client
-#   display/   ui/, core/, graphics/, CxImage/, the platform and the log
+#   log/       the platform
+#   CxImage/   the log and the platform: it knows no game
+#   core/      the log and the platform: no graphics, net, ui, display, shell or backend
+#   graphics/  CxImage/, the log and the platform
+#   net/       core/, the log and the platform
+#   ui/        net/, graphics/, core/, CxImage/, the log and the platform
+#   display/   ui/, graphics/, core/, CxImage/, the log and the platform
 #   shell/     everything
+# Each folder includes only folders below it: nothing below shell/ includes shell/,
 # and no game file but the backend factory names a backend.
 # cmake -DROOT=<source folder> -P IncludeGraph.cmake; fails with every wrong include listed.
 cmake_minimum_required(VERSION 3.20)
@@ -16,13 +19,15 @@ endif()
 
 # What each folder may include, as a pattern over the included path.
 set(allowed_platform "^platform/")
-set(allowed_CxImage "^(CxImage|platform)/|^shell/Log\\.h$")
-set(allowed_core "^(core|platform)/|^shell/Log\\.h$")
-set(allowed_graphics "^(graphics|CxImage|platform)/|^shell/Log\\.h$")
-set(allowed_ui "^(ui|core|graphics|CxImage|platform)/|^shell/(Log|Net)\\.h$")
-set(allowed_display "^(display|ui|core|graphics|CxImage|platform)/|^shell/Log\\.h$")
+set(allowed_log "^(log|platform)/")
+set(allowed_CxImage "^(CxImage|log|platform)/")
+set(allowed_core "^(core|log|platform)/")
+set(allowed_graphics "^(graphics|CxImage|log|platform)/")
+set(allowed_net "^(net|core|log|platform)/")
+set(allowed_ui "^(ui|net|graphics|core|CxImage|log|platform)/")
+set(allowed_display "^(display|ui|graphics|core|CxImage|log|platform)/")
 set(allowed_shell ".")
-set(folders platform CxImage core graphics ui display shell)
+set(folders platform log CxImage core graphics net ui display shell)
 
 set(errors "")
 set(globs "")

@@ -1,7 +1,7 @@
 #include "ui/DxSound.h"
 
 #include "platform/Path.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 CDxSound* pDxSound = nullptr;
 

@@ -4,7 +4,7 @@
 
 #include "core/Mj.h"
 #include "platform/Path.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 #include "ui/DxSound.h"
 #include "ui/Midi.h"
 

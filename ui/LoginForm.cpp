@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Profile.h"
-#include "shell/Net.h"
+#include "net/Net.h"
 #include "ui/DxEdit.h"
 #include "ui/DxText.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/Mj.h"
 #include "platform/Path.h"
-#include "shell/Log.h"
-#include "shell/Net.h"
+#include "log/Log.h"
+#include "net/Net.h"
 #include "ui/DxEdit.h"
 #include "ui/ShowMessageForm.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ui/BitForm.h"
-#include "shell/Net.h"
+#include "net/Net.h"
 #include "ui/ChatBox.h"
 
 class CDxEdit;

@@ -8,7 +8,7 @@
 #include "graphics/Picture.h"
 #include "platform/ResLib.h"
 #include "ui/BitForm.h"
-#include "shell/Net.h"
+#include "net/Net.h"
 #include "ui/Forms.h"
 
 namespace mjtest {

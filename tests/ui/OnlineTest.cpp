@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Profile.h"
-#include "shell/Net.h"
+#include "net/Net.h"
 #include "shell/WndProc.h"
 #include "support/HeadlessGame.h"
 #include "ui/DxEdit.h"

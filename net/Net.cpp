@@ -1,9 +1,9 @@
-#include "shell/Net.h"
+#include "net/Net.h"
 
 #include <cstring>
 
 #include "platform/MessageQueue.h"
-#include "shell/Log.h"
+#include "log/Log.h"
 
 ClientInfo* pClientInfo = nullptr;
 

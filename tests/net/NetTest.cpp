@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/MessageQueue.h"
-#include "shell/Net.h"
+#include "net/Net.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Log.h"
+#include "log/Log.h"
 #include "support/TempDir.h"
 
 TEST(Log, AppendsUnchangedTextAndKeepsWhatWasThere) {
