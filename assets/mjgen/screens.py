@@ -138,46 +138,78 @@ def size_only(img):
 
 
 PORTRAITS = ((172, 155, 267, 317), (620, 171, 171, 294), (442, 112, 175, 228), (11, 173, 159, 292))
-SEAT_NAMES = ("你", "下家", "对家", "上家")
 SEAT_COLOURS = ((236, 196, 92), (110, 176, 255), (120, 214, 130), (250, 140, 96))
+ARROWS = (None, (363, 437, 175), (217, 291, 148), (78, 152, 175))  # each opponent's pair: x down, x up, y
+ARROW_W = 26
+PLATE_INK = (50, 20, 10)
+
+
+def _seat_text(d, cx, cy, text, size):
+    draw_text_centered(d, cx * SS, cy * SS, text, font(UKAI, size * SS), PLATE_INK)
+
+
+def _pair_centre(seat):
+    down_x, up_x, _ = ARROWS[seat]
+    return (down_x + up_x + ARROW_W) / 2
 
 
 def name_background():
     img = vgradient(800, 600, (96, 40, 24), (40, 18, 10))
     d = ImageDraw.Draw(img)
-    draw_text_centered(d, 290, 40, "选择你的名字和对手", font(UKAI, 30), (255, 220, 130))
+    draw_text_centered(d, 258, 34, "选择你的名字和对手", font(UKAI, 30), (255, 220, 130))
+    draw_text_centered(d, 258, 68, "箭头为各家换人；或点一家头像，再点下面的脸谱", font(UKAI, 15),
+                       (226, 190, 150))
     # rule switches: labels left of the boxes at (590, y) and (733, y)
-    d.rounded_rectangle((506, 20, 796, 110), 10, fill=(60, 24, 12), outline=GOLD, width=2)
+    d.rounded_rectangle((506, 18, 796, 107), 10, fill=(60, 24, 12), outline=GOLD, width=2)
     for (x, y, t) in ((586, 28, "血战到底"), (586, 55, "刮风下雨"), (586, 83, "定缺"),
                       (729, 28, "将对258"), (729, 55, "带一九"), (729, 83, "自摸加番")):
         f = fit_font(d, t, UKAI, 80, 20, 17)
         b = d.textbbox((0, 0), t, font=f)
         d.text((x - (b[2] - b[0]) - b[0] - 2, y + 10 - (b[3] - b[1]) / 2 - b[1]), t, font=f, fill=(255, 236, 190))
-    # Each seat has its colour: its portrait's frame, and the plate and line that tie its pair of
-    # arrows to it. The arrows sit over the portraits (下家's between 你 and 对家), so their plates go
-    # where the background still shows: just above them, or in the gap between two portraits.
-    for (x, y, w, h), col in zip(PORTRAITS, SEAT_COLOURS):
-        d.rectangle((x - 3, y - 3, x + w + 2, y + h + 2), outline=col, width=2)
-    f = font(UKAI, 17)
-    for seat, (x0, y0, x1, y1), text in ((2, (211, 122, 323, 147), "▼ 对家 ▼"), (1, (357, 124, 438, 153), "▼ 下家"),
-                                         (3, (72, 147, 169, 170), "▼ 上家 ▼")):
-        col = SEAT_COLOURS[seat]
-        d.rounded_rectangle((x0, y0, x1, y1), 6, fill=(50, 20, 10), outline=col, width=2)
-        draw_text_centered(d, (x0 + x1) / 2 - (6 if seat == 1 else 0), (y0 + y1) / 2, text, f, col)
-    # 对家: over the top of the plate to its frame's corner
-    green = SEAT_COLOURS[2]
-    d.line([(267, 122), (267, 104), (441, 104), (441, 109)], fill=green, width=3)
-    # 下家: down the gap between 你 and 对家, then across to its frame
-    blue = SEAT_COLOURS[1]
-    x1 = PORTRAITS[1][0]
-    d.line([(440, 140), (440, 372), (x1 - 2, 372)], fill=blue, width=3)
-    d.line([(432, 140), (440, 140)], fill=blue, width=3)
-    draw_text_centered(d, 530, 360, "下家", font(UKAI, 16), blue)
-    # the seats' own names, where the frames leave room
-    draw_text_centered(d, 191, 141, "你", font(UKAI, 18), SEAT_COLOURS[0])
-    draw_text_centered(d, 478, 101, "对家", font(UKAI, 16), green)
-    draw_text_centered(d, 705, 158, "下家", font(UKAI, 16), blue)
-    d.rounded_rectangle((20, 476, 780, 580), 12, fill=(60, 24, 12), outline=GOLD, width=2)
+    d.rounded_rectangle((20, 477, 780, 580), 12, fill=(60, 24, 12), outline=GOLD, width=2)
+
+    # The portraits are drawn over this picture, so only what lies outside their rectangles shows.
+    # Each seat has a colour: a ring round its portrait and one solid plate, named once, that its
+    # pair of arrows hangs from. The arrows of 对家 and 下家 stand over your own portrait, so their
+    # plates reach out to their portraits: 对家's as an arm onto its portrait's top, 下家's as a
+    # cable down the gap beside 对家 and across under it.
+    layer, g = canvas(800, 600)
+
+    def box(x0, y0, x1, y1, col, r=0):  # inclusive real pixels
+        if r:
+            g.rounded_rectangle((x0 * SS, y0 * SS, (x1 + 1) * SS - 1, (y1 + 1) * SS - 1), r * SS, fill=col)
+        else:
+            g.rectangle((x0 * SS, y0 * SS, (x1 + 1) * SS - 1, (y1 + 1) * SS - 1), fill=col)
+
+    gold, blue, green, orange = SEAT_COLOURS
+    for seat in (3, 0, 2, 1):  # later rings win the narrow gaps between portraits
+        x, y, w, h = PORTRAITS[seat]
+        # a ring, not a fill: the seat being edited is blended over what lies under it
+        g.rectangle(((x - 3) * SS, (y - 3) * SS, (x + w + 3) * SS - 1, (y + h + 3) * SS - 1),
+                    outline=SEAT_COLOURS[seat], width=3 * SS)
+    # 你: a tab on your portrait's top-left corner
+    box(169, 116, 202, 154, gold, 6)
+    box(169, 140, 202, 154, gold)
+    _seat_text(g, 186, 133, "你", 24)
+    # 上家: a header along the top of its portrait; the arrows hang just under it
+    box(8, 143, 172, 172, orange, 6)
+    box(8, 160, 172, 172, orange)
+    _seat_text(g, _pair_centre(3), 158, "上家", 20)
+    # 对家: a plate over its arrows, with an arm that lands on its portrait's top
+    box(205, 90, 330, 154, green, 8)
+    box(205, 90, 505, 111, green, 8)
+    box(442, 100, 505, 111, green)
+    _seat_text(g, _pair_centre(2), 127, "对家", 22)
+    # 下家: a plate over its arrows; the cable runs down the gap and ends in a point at its portrait
+    box(348, 116, 441, 154, blue, 8)
+    box(420, 116, 441, 154, blue)
+    box(439, 116, 441, 360, blue)
+    box(439, 344, 454, 394, blue, 8)  # where it comes out from under 对家 and turns
+    box(439, 344, 454, 360, blue)
+    box(439, 374, 592, 394, blue)
+    g.polygon([(586 * SS, 356 * SS), (620 * SS, 384 * SS), (586 * SS, 412 * SS)], fill=blue)
+    _seat_text(g, 394, 135, "下家", 22)
+    img.alpha_composite(down(layer))
     return img.convert("RGB")
 
 

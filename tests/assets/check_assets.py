@@ -408,6 +408,46 @@ class Inventory(unittest.TestCase):
                     shown = ImageChops.invert(key_mask(cell))
                     self.assertIsNotNone(shown.getbbox(), "%s cell %d,%d" % (path, c, r))
 
+    def test_name_screen_ties_each_pair_of_arrows_to_its_portrait(self):
+        # Portraits (x, y, w, h) are drawn opaque over the background, and the opponents' arrow
+        # pairs (down x, up x, y; 26 wide) do not all stand on their own portraits. What shows of
+        # the background right above each pair must be a colour of its own that runs, outside the
+        # portraits, to the ring of the portrait that the pair moves.
+        portraits = ((172, 155, 267, 317), (620, 171, 171, 294), (442, 112, 175, 228), (11, 173, 159, 292))
+        pairs = {1: (363, 437, 175), 2: (217, 291, 148), 3: (78, 152, 175)}
+        img = Image.open(resolve("graphic\\InputName\\background.jpg")).convert("RGB")
+        px = img.load()
+
+        def hidden(x, y):
+            return any(x0 <= x < x0 + w and y0 <= y < y0 + h for (x0, y0, w, h) in portraits)
+
+        regions = {}
+        for seat, (down_x, up_x, y) in pairs.items():
+            cx, cy = (down_x + up_x + 26) // 2, y - 1
+            while hidden(cx, cy):
+                cy -= 1
+            seed = px[cx, cy - 3]
+            region, todo = set(), [(cx, cy - 3)]
+            while todo:
+                x, y = todo.pop()
+                if (x, y) in region or not (0 <= x < 800 and 0 <= y < 600) or hidden(x, y):
+                    continue
+                if max(abs(a - b) for a, b in zip(px[x, y], seed)) > 40:
+                    continue
+                region.add((x, y))
+                todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+            regions[seat] = region
+            xs, ys = [p[0] for p in region], [p[1] for p in region]
+            self.assertTrue(min(xs) > 0 and max(xs) < 799 and min(ys) > 0 and max(ys) < 599,
+                            "seat %d: the colour over its arrows runs into the whole background" % seat)
+            x0, y0, w, h = portraits[seat]
+            ring = [(x, y) for (x, y) in region if x0 - 3 <= x < x0 + w + 3 and y0 - 3 <= y < y0 + h + 3]
+            self.assertTrue(ring, "seat %d: the plate over its arrows does not reach its portrait" % seat)
+        for a in pairs:
+            for b in pairs:
+                if a < b:
+                    self.assertFalse(regions[a] & regions[b], "seats %d and %d share a plate" % (a, b))
+
 
 # ------------------------------------------------------------------ caption contrast
 def luminance(c):
