@@ -18,22 +18,53 @@
 namespace pf::sdl {
 
 namespace {
-// The window's size as the X server has it, asked of the library SDL itself loaded. False on
-// another video system, or when the server cannot say.
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The few Xlib calls the backend makes itself, taken from the library SDL itself loaded (kept: SDL
+// holds it for the whole run anyway). Null members when it has none of them.
+struct XCalls {
+  using GetGeometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  using MoveResizeWindow = int (*)(::Display*, ::Window, int, int, unsigned, unsigned);
+  using RaiseWindow = int (*)(::Display*, ::Window);
+  using Sync = int (*)(::Display*, int);
+  GetGeometry getGeometry = nullptr;
+  MoveResizeWindow moveResizeWindow = nullptr;
+  RaiseWindow raiseWindow = nullptr;
+  Sync sync = nullptr;
+};
+
+const XCalls& xCalls() {
+  static const XCalls calls = [] {
+    XCalls c;
+    if (void* lib = SDL_LoadObject("libX11.so.6")) {
+      c.getGeometry = reinterpret_cast<XCalls::GetGeometry>(SDL_LoadFunction(lib, "XGetGeometry"));
+      c.moveResizeWindow =
+          reinterpret_cast<XCalls::MoveResizeWindow>(SDL_LoadFunction(lib, "XMoveResizeWindow"));
+      c.raiseWindow = reinterpret_cast<XCalls::RaiseWindow>(SDL_LoadFunction(lib, "XRaiseWindow"));
+      c.sync = reinterpret_cast<XCalls::Sync>(SDL_LoadFunction(lib, "XSync"));
+    }
+    return c;
+  }();
+  return calls;
+}
+
+bool x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+#endif
+
+// The window's size as the X server has it. False on another video system, or when the server
+// cannot say.
 bool realWindowSize(SDL_Window* window, int& w, int& h) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  using GetGeometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
-  static GetGeometry getGeometry = [] {
-    void* lib = SDL_LoadObject("libX11.so.6");  // kept: SDL holds it for the whole run anyway
-    return lib ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(lib, "XGetGeometry")) : nullptr;
-  }();
+  const XCalls& x11 = xCalls();
+  if (!x11.getGeometry || !x11Window(window, info)) return false;
   ::Window root;
   int x, y;
   unsigned uw, uh, border, depth;
-  if (!getGeometry || !getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &uw, &uh, &border, &depth))
+  if (!x11.getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &uw, &uh,
+                       &border, &depth))
     return false;
   w = static_cast<int>(uw);
   h = static_cast<int>(uh);
@@ -41,6 +72,30 @@ bool realWindowSize(SDL_Window* window, int& w, int& h) {
 #else
   (void)window, (void)w, (void)h;
   return false;
+#endif
+}
+
+// Full screen is only a request to the window manager; with none on the desktop nobody answers it
+// and the window keeps its size. Then the window covers its screen itself, on top, as a window
+// manager would have placed it.
+void coverScreenUnanswered(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_Rect screen;
+  int w, h;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0 ||
+      !realWindowSize(window, w, h))
+    return;
+  if (w >= screen.w && h >= screen.h) return;
+  SDL_SysWMinfo info;
+  const XCalls& x11 = xCalls();
+  if (!x11.moveResizeWindow || !x11.raiseWindow || !x11.sync || !x11Window(window, info)) return;
+  x11.moveResizeWindow(info.info.x11.display, info.info.x11.window, screen.x, screen.y,
+                       static_cast<unsigned>(screen.w), static_cast<unsigned>(screen.h));
+  x11.raiseWindow(info.info.x11.display, info.info.x11.window);
+  x11.sync(info.info.x11.display, 0);
+#else
+  (void)window;
 #endif
 }
 
@@ -172,8 +227,9 @@ void SdlBackend::updateDrawableSize() {
   drawW_ = outW;
   drawH_ = outH;
   drawTop_ = 0;
-  // What SDL believes can be more than the window has: full screen on a desktop that no window
-  // manager runs leaves the window at its size, and only part of the output shows.
+  // What SDL believes can be more than the window has: full screen that nobody granted leaves the
+  // window at its size (when it could not cover the screen either), and only part of the output
+  // shows.
   int w, h;
   if (realWindowSize(window_, w, h)) {
     drawW_ = std::min(outW, w);
@@ -194,6 +250,7 @@ bool SdlBackend::setFullScreen(bool on) {
   if (on) {
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     fullScreen_ = true;
+    coverScreenUnanswered(window_);
     updateDrawableSize();
   } else {
     if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
@@ -378,8 +435,9 @@ void SdlBackend::present(const uint16_t* pixels, int pitch, const FrameChange& c
   SDL_PumpEvents();
 }
 
-// For measuring start-up from outside: with MJ_FIRST_FRAME_LOG set, the wall clock and the
-// process's CPU time at the first frame shown are written to that file. Nothing else reads it.
+// For measuring start-up from outside, and for tests that look at the first frame: with
+// MJ_FIRST_FRAME_LOG set, the wall clock and the process's CPU time at the first frame shown are
+// written to that file. The game itself never reads it.
 void SdlBackend::noteFirstFrame() {
   const char* path = std::getenv("MJ_FIRST_FRAME_LOG");
   if (!path || !*path) return;

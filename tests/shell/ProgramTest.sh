@@ -1,144 +1,15 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display: the window's title, size and place, a second copy,
 # closing the window, the clean-up of stale temporary files, a missing or damaged resource library
-# or picture, a desktop only 800 pixels wide, and full screen on desktops that no window manager
-# runs.
+# or picture, a desktop only 800 pixels wide, and switching to full screen on a desktop that no
+# window manager runs.
 # Usage: ProgramTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
 set -euo pipefail
 exe=$1
 artifacts=$2
 supp=$3
-progdir=$(dirname "$exe")
-title='奎拉四川麻将单机版 v1.2'
-mkdir -p "$artifacts"
-
-work=$(mktemp -d)
-xvfb_pid=""
-pids=()
-cleanup() {
-  for p in "${pids[@]}" $xvfb_pid; do
-    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for f in "$work"/*.log; do [ -s "$f" ] && { echo "--- $f"; cat "$f"; }; done >&2
-  exit 1
-}
-
-# A program folder of its own: the executable beside its data (tiny stand-ins where the build has
-# none yet), so that SET.ini and the one-copy lock belong to this test alone.
-make_program_folder() {
-  local dir=$1
-  mkdir -p "$dir"
-  cp "$exe" "$dir/"
-  for d in Graphic Wave; do [ -d "$progdir/$d" ] && ln -s "$progdir/$d" "$dir/$d"; done
-  if [ -f "$progdir/Cursor.cur" ]; then cp "$progdir/Cursor.cur" "$dir/"; fi
-  if [ -f "$progdir/ViVev.dll" ]; then
-    cp "$progdir/ViVev.dll" "$dir/"
-  else
-    printf 'VVRESLIB\0\0\0\0' >"$dir/ViVev.dll"  # an empty library
-  fi
-}
-
-start_display() {  # <width>x<height>
-  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; }
-  rm -f "$work/display"
-  exec {fd}>"$work/display"
-  Xvfb -displayfd "$fd" -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec {fd}>&-
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$work/display")"
-  # There is no window manager: make the Motif hints' atom exist, as a window manager would, so
-  # that SDL states the window's frame in them.
-  xprop -root -f _MOTIF_WM_HINTS 32i -set _MOTIF_WM_HINTS 0
-}
-
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR"
-# No GPU here: keep SDL to its software renderer, and to no sound device.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
-export LC_ALL=C.UTF-8
-
-# The top-level windows on the display, one "id name" a line.
-windows() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
-game_windows() { windows | grep -cF "$title" || true; }
-
-wait_for_window_of() {  # <pid>: prints the window id
-  for _ in $(seq 300); do
-    kill -0 "$1" 2>/dev/null || return 1
-    local w
-    w=$(xdotool search --pid "$1" 2>/dev/null | head -1 || true)
-    if [ -n "$w" ] && xwininfo -id "$w" | grep -q 'IsViewable'; then echo "$w"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_exit() {  # <pid> <seconds>: sets rc to the exit code, or fails
-  local n=$(($2 * 10))
-  for _ in $(seq "$n"); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      rc=0
-      wait "$1" || rc=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "process $1 did not end"
-}
-
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x","y" "w"x"h}'; }
-# 1 when the window asks for a frame, 0 for a borderless one.
-# SDL writes the Motif hints when it takes the frame away (or gives it back).
-decorated() {
-  local d
-  d=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= [^,]*, [^,]*, \([^,]*\),.*/\1/p')
-  echo $((${d:-1} != 0))
-}
-
-# Clicks a point of the 800x600 frame, wherever the window shows it: the frame is scaled to fit the
-# window, keeping its shape, and centred.
-click_frame() {  # <window> <x> <y>
-  local wx wy ww wh fw fh
-  read -r wx wy ww wh < <(geometry "$1" | tr ',x' '  ')
-  if [ $((ww * 600)) -ge $((wh * 800)) ]; then fh=$wh; fw=$((wh * 800 / 600)); else fw=$ww; fh=$((ww * 600 / 800)); fi
-  xdotool mousemove $((wx + (ww - fw) / 2 + $2 * fw / 800)) $((wy + (wh - fh) / 2 + $3 * fh / 600)) click 1
-  sleep 1
-}
-
-# The pixels of the title menu's quit button, as a signature, cut from a screenshot of a window
-# that shows the frame unscaled.
-quit_button() {  # <screenshot> <window>
-  local wx wy
-  read -r wx wy _ < <(geometry "$2" | tr ',x' '  ')
-  convert "$1" -crop "160x32+$((wx + 616))+$((wy + 545))" +repage -format '%#' info:
-}
-
-# Waits until the title menu has stood still for three seconds (the logo over, nothing redrawn
-# under the quit button), keeping a screenshot; prints the quit button's signature.
-settled_menu() {  # <window> <screenshot>
-  local prev="" cur n=0
-  for _ in $(seq 120); do
-    import -window root "$2"
-    cur=$(quit_button "$2" "$1")
-    if [ "$cur" = "$prev" ]; then
-      n=$((n + 1))
-      [ "$n" -ge 6 ] && { echo "$cur"; return 0; }
-    else
-      n=0
-      prev=$cur
-    fi
-    sleep 0.5
-  done
-  return 1
-}
+# shellcheck source=XvfbProgram.sh
+source "$(dirname "$0")/XvfbProgram.sh"
 
 # A program that cannot start shows one box and ends with a failure once it is dismissed. The box
 # is a dialog window; the game's own window must be gone by then.
@@ -172,11 +43,6 @@ expect_failure_box() {  # <pid> <name for the artefacts>
 
 # ErrLog.txt, in UTF-8 with its line ends shown.
 errlog() { iconv -f GBK -t UTF-8 "$1/ErrLog.txt" | sed 's/\r$/<CR>/'; }
-
-close_window() {  # Alt+F4 on the focused window, as a player would
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  xdotool key --clearmodifiers alt+F4
-}
 
 # 1. A 1024x768 desktop, FullScreen=0: a captioned 800x600 window, centred by its client area.
 start_display 1024x768
@@ -287,35 +153,32 @@ close_window "$win"
 wait_exit "$p" 60
 [ "$rc" = "0" ] || fail "800-wide desktop: closing ended with $rc"
 
-# 7. Full screen with no window manager to honour it: the window keeps its size, and the frame is
-#    letterboxed into what the window really shows. The title menu's quit button is seen where it
-#    was in the window and answers a click there. Switching from the settings screen, and at start
-#    on another desktop size.
+# 7. Full screen, switched on from the settings screen, on a desktop that no window manager runs:
+#    the window covers the screen by itself and the frame fills it, scaled (1024x768 has the
+#    frame's shape: no bars). The title menu's buttons show as they did in the window, and its
+#    quit button answers a click where it shows now. Full screen at start is FullScreenTest.sh's.
 start_display 1024x768
 printf '[Window]\r\nFullScreen=0\r\n' >"$prog/SET.ini"
 "$prog/mahjong" >"$work/switch.log" 2>&1 &
 p=$!
 pids+=("$p")
 win=$(wait_for_window_of "$p") || fail "no window to switch"
-windowed=$(settled_menu "$win" "$work/windowed.png") || fail "the title menu did not settle"
+settled_menu "$win" "$work/windowed.png" >/dev/null || fail "the title menu did not settle"
+frame_of "$work/windowed.png" "$win" "$work/windowed-frame.png"
 click_frame "$win" 696 447  # settings
 click_frame "$win" 363 371  # full screen
 click_frame "$win" 320 411  # apply
-full=$(settled_menu "$win" "$artifacts/mahjong-fullscreen-switched.png") || fail "full screen did not settle"
-[ "$full" = "$windowed" ] || fail "switched to full screen: the quit button is not shown as it was in the window"
+shot="$artifacts/mahjong-fullscreen-switched.png"
+settled_menu "$win" "$shot" >/dev/null || fail "full screen did not settle"
+[ "$(geometry "$win")" = "0,0 1024x768" ] ||
+  fail "switched to full screen: window at $(geometry "$win")"
+wrong=$(shown_alone "$shot" 1024 768 0 0 1024 768)
+[ -z "$wrong" ] || fail "switched to full screen: $wrong"
+frame_of "$shot" "$win" "$work/full-frame.png"
+same_picture "$work/full-frame.png" "$work/windowed-frame.png" 180x130+610+470 ||
+  fail "switched to full screen: the title menu's buttons are not shown as they were in the window"
 click_frame "$win" 696 561  # quit
 wait_exit "$p" 60
 [ "$rc" = "0" ] || fail "switched to full screen: quitting ended with $rc"
 grep -q 'FullScreen=1' "$prog/SET.ini" || fail "switched to full screen: SET.ini keeps $(cat "$prog/SET.ini")"
-
-start_display 1280x1024
-"$prog/mahjong" >"$work/full.log" 2>&1 &
-p=$!
-pids+=("$p")
-win=$(wait_for_window_of "$p") || fail "no window in full screen"
-full=$(settled_menu "$win" "$artifacts/mahjong-fullscreen-1280x1024.png") || fail "full screen at start did not settle"
-[ "$full" = "$windowed" ] || fail "full screen at start: the quit button is not shown as it was in the window"
-click_frame "$win" 696 561
-wait_exit "$p" 60
-[ "$rc" = "0" ] || fail "full screen at start: quitting ended with $rc"
 echo "PASS"
