@@ -128,6 +128,7 @@ class CMjDraw : public IMjView {
   int32_t nDie1 = 0, nDie2 = 0;
   uint8_t bShowDice = 0;
   tagMj mjFlying{0, 0};
+  uint8_t bFlyFaceDown = 0;  // the flying discard is one laid face down (隐形牌)
   uint8_t bShowHands = 0;
   uint8_t nAnimKind = 0;
   uint16_t wDeskTile[20][20] = {};

@@ -25,10 +25,14 @@ void CMjDraw::StartChipFlight(int from, int to) {
 void CMjDraw::StartDiscardFlight(int seat, int, int, tagMj mj, CMjPlayer* players) {
   ptFlyStart = SeatPoint(ptDiscardFrom, seat);
   mjFlying = mj;
+  bFlyFaceDown = 0;
   int c = 0, r = 0;
   if (players && seat >= 0 && seat < 4) {
     c = players[seat].nDeskCol;
     r = players[seat].nDeskRow;
+    // The game marks the cell hidden only once the tile lies there; the flight goes face down
+    // already.
+    bFlyFaceDown = players[seat].bHideNext ? 1 : 0;
   }
   const int C = nDeskCols, R = nDeskRows;
   const double x = ptDeskBase.x + (R - r) * C * 30 * 0.04 * 0.5 + (1.0 - (R - r) * 0.04) * c * 30;
@@ -41,6 +45,7 @@ void CMjDraw::StartClaimFlight(int claimer, int discarder, tagMj mj) {
   ptFlyStart = SeatPoint(ptDiscardFrom, discarder);
   ptFlyTarget = SeatPoint(ptDrawTarget, claimer);
   mjFlying = mj;
+  bFlyFaceDown = 0;
   ptFlyNow = ptFlyStart;
   nFlyStep = 0;
 }

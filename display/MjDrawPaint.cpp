@@ -50,6 +50,12 @@ void DrawFaceImage(CxImage* img, LPDIRECTDRAWSURFACE target, tagMj mj, int x, in
   target->ReleaseDC(dc);
 }
 
+// Cell (col, row) of a sheet cut as the desk's 14 x 6 cells, drawn at (x, y).
+void BltDeskCell(const MjSurface& sheet, int col, int row, int x, int y) {
+  const int cw = sheet.width() / 14, ch = sheet.height() / 6;
+  Blt(sheet, x, y, cw * col, ch * row, cw * col + cw, ch * row + ch);
+}
+
 // Text straight onto the composition surface.
 pf::Surface* Composition() { return lpDDSPla ? lpDDSPla->pixels16() : nullptr; }
 
@@ -144,6 +150,13 @@ void CMjDraw::DrawWallStack(int x, int y, int side, int col, int layer, double) 
 
 void CMjDraw::DrawDeskCell(tagMj mj, int col, int row) {
   if (col < 0 || col >= 14 || row < 0 || row >= 6) return;
+  const MjPoint at = ptDeskGrid[col][row];
+  // A discard laid face down (隐形牌) shows its back for the rest of the hand; its face never goes
+  // into the sheet.
+  if (pGame && pGame->bHiddenDesk[col][row]) {
+    BltDeskCell(Pics.tableMjBack, col, row, at.x, at.y);
+    return;
+  }
   MjSurface& sheet = Pics.tableMj;
   const int cw = sheet.width() / 14, ch = sheet.height() / 6;
   if (!bDeskDrawn[col][row]) {
@@ -154,7 +167,7 @@ void CMjDraw::DrawDeskCell(tagMj mj, int col, int row) {
       DrawFaceImage(faces, sheet.lp, mj, cw * col + kShift[row], ch * row);
     }
   }
-  Blt(sheet, ptDeskGrid[col][row].x, ptDeskGrid[col][row].y, cw * col, ch * row, cw * col + cw, ch * row + ch);
+  BltDeskCell(sheet, col, row, at.x, at.y);
 }
 
 // Both sides towards the middle column, so each tile overlaps its neighbour on the centre's side.
@@ -403,8 +416,9 @@ void CMjDraw::DrawHandLeft(CMjPlayer& p, uint8_t faceUp) {
       const int k = 13 - nb + i;
       DrawTileBacks(ptHandLeft[k].x, ptHandLeft[k].y, 3, k);
     }
-    if (p.bGot) DrawTileBacks(ptHandLeft[13].x, ptHandLeft[13].y, 3, 13);
   }
+  // The drawn tile stands face down in both modes, as it does for the other two seats.
+  if (p.bGot) DrawTileBacks(ptHandLeft[13].x, ptHandLeft[13].y, 3, 13);
   if (p.bHu) DrawTile(p.mjHu, 3, ptMeldLeft[13].x, ptMeldLeft[13].y, 1.0, 13);
   ptDrawTarget[3] = ptHandLeft[13];
 }
@@ -521,13 +535,14 @@ void CMjDraw::DrawDice() {
 void CMjDraw::DrawFlying() {
   switch (nAnimKind) {
     case 1: BltWhole(Pics.chip, ptFlyNow.x, ptFlyNow.y); break;
-    case 3: {
-      const MjSurface& sheet = Pics.tableMj;
-      const int cw = sheet.width() / 14, ch = sheet.height() / 6;
-      Blt(sheet, ptFlyNow.x, ptFlyNow.y, cw * 7, ch * 3, cw * 8, ch * 4);
+    case 3:
+      if (bFlyFaceDown) {
+        BltDeskCell(Pics.tableMjBack, 7, 3, ptFlyNow.x, ptFlyNow.y);
+        break;
+      }
+      BltDeskCell(Pics.tableMj, 7, 3, ptFlyNow.x, ptFlyNow.y);
       DrawFaceImage(Pics.laidPng[8][1].get(), lpDDSPla, mjFlying, ptFlyNow.x, ptFlyNow.y);
       break;
-    }
     case 4: DrawWallStack(ptFlyNow.x, ptFlyNow.y, nFlySide, 6, 1, 1.0); break;
     default: break;
   }

@@ -125,6 +125,7 @@ void LoadPictureList() {
   }
   for (int n = 1; n <= 5; ++n) bmp("Graphic\\pai\\对家倒牌" + std::to_string(n) + ".bmp", p.laidTop[n]);
   bmp("Graphic\\pai\\tablemj.bmp", p.tableMj);
+  bmp("Graphic\\pai\\tablemjback.bmp", p.tableMjBack);
   bmp("Graphic\\NewStyle\\table.bmp", p.table);
   LoadJpegSurface("Graphic\\Logo.jpg", &p.logo.lp, &p.logo.rc, true);
   // The figures are keyed once more after the look's branch.

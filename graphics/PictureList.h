@@ -54,6 +54,7 @@ struct MjDrawPictures {
   LazyImage laidPng[15][2];                             // pai\1-n.png, 4-n.png (not surfaces)
   MjSurface laidTop[6];          // pai\对家倒牌n, n 1..5
   MjSurface tableMj, table;      // pai\tablemj.bmp, NewStyle\table.bmp
+  MjSurface tableMjBack;         // pai\tablemjback.bmp: the desk's tiles face down, cell for cell
   MjSurface logo;                // Logo.jpg
 
   MjDrawPictures();

@@ -22,6 +22,7 @@ SHEETS = [
     ("Graphic\\下家长城.bmp", "wall right"),
     ("Graphic\\上家长城.bmp", "wall left"),
     ("Graphic\\pai\\tablemj.bmp", "desk bodies"),
+    ("Graphic\\pai\\tablemjback.bmp", "desk backs (hidden discards)"),
 ]
 
 

@@ -474,14 +474,16 @@ def _desk_face_box(cells, ox, c, group):
     return origin, ex, ey
 
 
-def tablemj_sheet():
+def tablemj_sheet(face_up=True):
+    """The desk's tile bodies, one per desk cell; face down (a discard laid hidden), the same
+    bodies turned over, so that a back covers exactly the pixels its face-up tile would."""
     cells, ox, cw, ch = desk_geometry()
     sheet = Image.new("RGBA", (cw * 14, ch * 6), (0, 0, 0, 0))
     for c in range(14):
         for r in range(6):
             w, col = cells[(c, r)]
             thick = 2 + r * 0.5
-            img = lying_tile(cw, ch, (ox[c], 0.5), col, (w, 0), thick, True)
+            img = lying_tile(cw, ch, (ox[c], 0.5), col, (w, 0), thick, face_up)
             sheet.paste(down(img), (cw * c, ch * r))
     return keyed(sheet), (cw, ch)
 
@@ -523,6 +525,7 @@ def jobs():
     for n in range(1, 6):
         J.append(("Graphic\\pai\\对家倒牌%d.bmp" % n, (lambda n=n: flat_sheet("top", n))))
     J.append(("Graphic\\pai\\tablemj.bmp", lambda: tablemj_sheet()[0]))
+    J.append(("Graphic\\pai\\tablemjback.bmp", lambda: tablemj_sheet(face_up=False)[0]))
     for n in range(1, 15):
         J.append(("Graphic\\pai\\1-%d.png" % n, (lambda n=n: desk_face_png(n - 1, 0))))
         J.append(("Graphic\\pai\\4-%d.png" % n, (lambda n=n: desk_face_png(n - 1, 1))))

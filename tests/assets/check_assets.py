@@ -130,6 +130,7 @@ def inventory():
     for n in range(1, 6):
         I.append(bmp("Graphic\\pai\\对家倒牌%d.bmp" % n, grid=(9, 4), distinct_tiles=True))
     I.append(bmp("Graphic\\pai\\tablemj.bmp", grid=(14, 6)))
+    I.append(bmp("Graphic\\pai\\tablemjback.bmp", grid=(14, 6), same_as="Graphic\\pai\\tablemj.bmp"))
     for n in range(1, 15):
         I.append(("Graphic\\pai\\1-%d.png" % n, "png", dict(grid=(9, 4))))
         I.append(("Graphic\\pai\\4-%d.png" % n, "png", dict(grid=(9, 4))))
@@ -262,8 +263,8 @@ def keyed_rgb(game_path):
 class Inventory(unittest.TestCase):
     def test_counts(self):
         pictures = inventory()
-        self.assertEqual(len(pictures), 335)
-        self.assertEqual(len(set(p.lower() for p, _, _ in pictures)), 335)
+        self.assertEqual(len(pictures), 336)
+        self.assertEqual(len(set(p.lower() for p, _, _ in pictures)), 336)
         self.assertEqual(len(sounds()), 82)
 
     def test_every_picture_has_its_format_and_layout(self):
@@ -381,6 +382,21 @@ class Inventory(unittest.TestCase):
                             spill = ImageChops.logical_and(seen.convert("1"), on_key.convert("1"))
                             self.assertIsNone(spill.getbbox(), "column %d row %d tile %d/%d drawn off its tile"
                                               % (c, r, rank, suit))
+
+    def test_desk_backs_lie_where_their_faces_would(self):
+        # a hidden discard's back covers exactly the pixels of the same cell's face-up body, and
+        # looks different in most of them
+        bodies = keyed_rgb("Graphic\\pai\\tablemj.bmp")
+        backs = keyed_rgb("Graphic\\pai\\tablemjback.bmp")
+        self.assertIsNone(ImageChops.logical_xor(key_mask(bodies).convert("1"), key_mask(backs).convert("1")).getbbox())
+        cw, ch = bodies.width // 14, bodies.height // 6
+        for c in range(14):
+            for r in range(6):
+                box = (cw * c, ch * r, cw * c + cw, ch * r + ch)
+                diff = ImageChops.difference(bodies.crop(box), backs.crop(box)).convert("L")
+                changed = sum(1 for v in diff.getdata() if v > 40)
+                shown = sum(1 for v in ImageChops.invert(key_mask(bodies.crop(box))).getdata() if v)
+                self.assertGreater(changed, shown * 0.7, "cell %d,%d" % (c, r))
 
     def test_slider_tracks_run_as_far_as_the_thumb_goes(self):
         # the thumb moves in whole steps of (right - left - thumb width) / 20 from the track's left

@@ -19,6 +19,7 @@
 #include "platform/ResLib.h"
 #include "shell/WndProc.h"
 #include "support/FramePath.h"
+#include "support/HandGame.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
 #include "ui/BitForm.h"
@@ -27,9 +28,11 @@
 
 namespace {
 
-// The game on the headless backend with the built program folder's pictures, as start-up makes it.
-class RendererFrame : public ::testing::Test, public mjtest::HeadlessGame {
+// The game on the headless backend with the built program folder's pictures, as start-up makes it;
+// hands dealt at random or from chosen walls.
+class RendererFrame : public ::testing::Test, public mjtest::HandGame {
  protected:
+  RendererFrame() : HandGame(Unstarted{}) {}
   void SetUp() override {
     if (!std::filesystem::exists(std::filesystem::path(MJ_PROGRAM_DIR) / "ViVev.dll"))
       GTEST_SKIP() << "the program folder is not built";
@@ -37,6 +40,8 @@ class RendererFrame : public ::testing::Test, public mjtest::HeadlessGame {
     if (HasFatalFailure()) return;
     mj().bAnimate = 0;
   }
+  // A test's frame observer sees no frame past its end.
+  void TearDown() override { backend.frames().setObserver(nullptr); }
 
   CMjDraw& draw() { return *pMj->mjDraw; }
 
@@ -51,6 +56,57 @@ class RendererFrame : public ::testing::Test, public mjtest::HeadlessGame {
     return px;
   }
   static uint16_t At(const std::vector<uint16_t>& px, int x, int y) { return px[y * 800 + x]; }
+  // A presented frame (as an observer sees it) written as a PNG.
+  static void WritePng(const uint16_t* px, int pitch, const std::string& name) {
+    std::vector<uint16_t> copy(800 * 600);
+    for (int y = 0; y < 600; ++y)
+      std::memcpy(&copy[y * 800], px + y * pitch, 800 * sizeof(uint16_t));
+    EXPECT_TRUE(pf::headless::writePng(copy, FramePath("table/" + name + ".png")));
+  }
+  // The share of a picture cell's drawn (not keyed) pixels that a frame shows unchanged at `at`.
+  static double Shows(const uint16_t* px, int pitch, const MjSurface& sheet, const RECT& cell,
+                      MjPoint at) {
+    pf::Surface* s = sheet.lp ? sheet.lp->pixels16() : nullptr;
+    if (!s) return 0;
+    const uint16_t key = static_cast<uint16_t>(ColorKey.dwColorSpaceLowValue);
+    int drawn = 0, same = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x) {
+        const int fx = at.x + x - cell.left, fy = at.y + y - cell.top;
+        if (s->at(x, y) == key || fx < 0 || fy < 0 || fx >= 800 || fy >= 600) continue;
+        ++drawn;
+        same += px[fy * pitch + fx] == s->at(x, y);
+      }
+    return drawn ? static_cast<double>(same) / drawn : 0;
+  }
+  static double Shows(const std::vector<uint16_t>& px, const MjSurface& sheet, const RECT& cell,
+                      MjPoint at) {
+    return Shows(px.data(), 800, sheet, cell, at);
+  }
+  // Cell (c, r) of a sheet cut as the desk's 14 x 6 cells.
+  static RECT DeskCell(const MjSurface& sheet, int c, int r) {
+    const int cw = sheet.width() / 14, ch = sheet.height() / 6;
+    return RECT{cw * c, ch * r, cw * c + cw, ch * r + ch};
+  }
+  // The desk cell laid face down, if there is one.
+  bool HiddenCell(int& c, int& r) {
+    for (c = 0; c < 14; ++c)
+      for (r = 0; r < 6; ++r)
+        if (mj().bHiddenDesk[c][r]) return true;
+    return false;
+  }
+  void Click(const CBitButton* b) {
+    ASSERT_NE(b, nullptr);
+    const int x = b->nX + b->FrameWidth() / 2, y = b->nY + b->Height() / 2;
+    backend.mouseMove(x, y);
+    backend.click(x, y);
+    backend.runFor(20);
+  }
+  // Whether the human may save now: its turn to discard, nothing else asked.
+  bool HumanToDiscard() {
+    return mj().nHandState == 1 && mj().nCurPlayer == 0 && mj().bHumanCanPlay &&
+           !mj().pBtnGuo->bVisible;
+  }
   static bool Ivory(uint16_t p) { return pf::red565(p) > 200 && pf::green565(p) > 190 && pf::blue565(p) > 150; }
 
   // A new hand from a shuffled wall, run through the dice and the deal.
@@ -286,6 +342,168 @@ TEST_F(RendererFrame, HiddenDiscardShowsFaded) {
   p.bPlayed = 0;
 }
 
+// The human deals and discards at once; the others hold quiet hands.
+const mjtest::DealPlan kHumanDeals =
+    mjtest::HumanDeals("1w 2w 4w 5w 9w 9w 5t 9t 9t 9b 9b 1b 4b", "5t");
+
+// 隐形牌 bought from the item window lays the human's next discard face down: it flies to the desk
+// as a back and lies there as one for the rest of the hand, and again once that hand is loaded from
+// its save. Every other discard flies and lies face up.
+TEST_F(RendererFrame, HiddenDiscardLiesFaceDownForTheRestOfTheHand) {
+  Deal(kHumanDeals, Rules{.dingQue = 0, .animate = 1});
+  ASSERT_TRUE(RunToHuman());
+  ASSERT_TRUE(HumanToDiscard());
+  CMjPlayer& me = seat(0);
+  const MjSurface& backs = Pics.tableMjBack;
+  const MjSurface& bodies = Pics.tableMj;
+  ASSERT_NE(backs.lp, nullptr);
+  ASSERT_EQ(backs.width(), bodies.width());
+  ASSERT_EQ(backs.height(), bodies.height());
+
+  // Every frame the player sees: the flying discard, and the hidden cell once it lies.
+  struct {
+    int hiddenFlights = 0, otherFlights = 0, lying = 0;
+    double hiddenFlight = 1, otherFlight = 0, lies = 1;
+  } seen;
+  backend.frames().setObserver([&](const uint16_t* px, int pitch) {
+    if (nCurrentScene != SCENE_TABLE || bShowMessage) return;
+    int c, r;
+    if (draw().nAnimKind == 3) {
+      const double back = Shows(px, pitch, backs, DeskCell(backs, 7, 3), draw().ptFlyNow);
+      if (mj().nDiscarder == 0 && me.bHideNext) {
+        if (seen.hiddenFlights++ == 1) WritePng(px, pitch, "renderer-hidden-flight");
+        seen.hiddenFlight = std::min(seen.hiddenFlight, back);
+      } else {
+        ++seen.otherFlights;
+        seen.otherFlight = std::max(seen.otherFlight, back);
+      }
+    } else if (draw().nAnimKind == 0 && HiddenCell(c, r)) {
+      ++seen.lying;
+      seen.lies = std::min(seen.lies,
+                           Shows(px, pitch, backs, DeskCell(backs, c, r), draw().ptDeskGrid[c][r]));
+    }
+  });
+
+  // The table's 道具 button opens the item window; its third button buys the item.
+  const int32_t coins = me.nCoins;
+  Click(mj().buttons->GetButton(13));
+  ASSERT_EQ(nCurrentScene, SCENE_ITEMS);
+  Click(pItemForm->buttons.GetButton(ITEM_HIDE));
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
+  EXPECT_EQ(me.nCoins, coins - 100);
+  EXPECT_EQ(me.nItemHide, 0);
+  ASSERT_EQ(me.bHideNext, 1);
+  me.nCoins = coins;  // paid back, so that the table's coins still add up
+
+  Discard("1w");
+  int hc = -1, hr = -1;
+  ASSERT_TRUE(HeadlessGame::Run([&] { return HiddenCell(hc, hr); }, 5000));
+  EXPECT_EQ(hc, me.nDeskCol);
+  EXPECT_EQ(hr, me.nDeskRow);
+  EXPECT_EQ(me.bHideNext, 0);
+  EXPECT_GE(seen.hiddenFlights, 2);
+  EXPECT_GE(seen.hiddenFlight, 0.9) << "the hidden discard flies as a back";
+
+  // The cell shows a back, never the face the desk records for it; every other cell a face.
+  auto check = [&](const std::string& name, int minFaces) {
+    SCOPED_TRACE(name);
+    const auto px = Frame("hidden-" + name);
+    int c, r;
+    ASSERT_TRUE(HiddenCell(c, r));
+    EXPECT_EQ(c, hc);
+    EXPECT_EQ(r, hr);
+    EXPECT_GE(Shows(px, backs, DeskCell(backs, hc, hr), draw().ptDeskGrid[hc][hr]), 0.8);
+    EXPECT_LE(Shows(px, bodies, DeskCell(bodies, hc, hr), draw().ptDeskGrid[hc][hr]), 0.1);
+    int faces = 0;
+    for (c = 0; c < 14; ++c)
+      for (r = 0; r < 6; ++r) {
+        if (!draw().bDeskUsed[c][r] || (c == hc && r == hr)) continue;
+        ++faces;
+        EXPECT_LE(Shows(px, backs, DeskCell(backs, c, r), draw().ptDeskGrid[c][r]), 0.1)
+            << c << "," << r;
+        EXPECT_GE(Shows(px, bodies, DeskCell(bodies, c, r), draw().ptDeskGrid[c][r]), 0.8)
+            << c << "," << r;
+      }
+    EXPECT_GE(faces, minFaces);
+  };
+  check("lying", 0);
+
+  // Played on until the human, having discarded face up once more, may save.
+  mjtest::PolicyRandom rnd(3);
+  const int32_t outs = me.nOutCount;
+  ASSERT_EQ(mjtest::PlayHand(
+                *this, rnd, {},
+                [&] { return mj().nHandState != 1 || (HumanToDiscard() && me.nOutCount > outs); }),
+            "");
+  ASSERT_EQ(mj().nHandState, 1);
+  std::filesystem::create_directories(dir.path() / "Save");
+  ASSERT_TRUE(mj().SaveGameFile("P:\\Save\\1.cmj"));
+  check("saved", 4);
+
+  // The rest of the hand.
+  ASSERT_EQ(mjtest::PlayHand(*this, rnd), "");
+  nCurrentScene = SCENE_TABLE;  // the score sheet put aside
+  check("end", 20);
+  EXPECT_GE(seen.otherFlights, 10);
+  EXPECT_LE(seen.otherFlight, 0.1) << "a discard flew face down";
+  EXPECT_GE(seen.lying, 20);
+  EXPECT_GE(seen.lies, 0.8) << "the hidden discard showed its face";
+
+  // The next hand clears the desk; loading the saved hand brings the back again.
+  ASSERT_TRUE(StartHand());
+  int c, r;
+  EXPECT_FALSE(HiddenCell(c, r));
+  ASSERT_TRUE(mj().LoadGame("P:\\Save\\1.cmj"));
+  nCurrentScene = SCENE_TABLE;
+  check("loaded", 4);
+}
+
+// Seat 3's drawn tile stands face down at its last hand point, with the hands face down and face up
+// (千里眼) alike, as the other seats' do; without one the point stays clear.
+TEST_F(RendererFrame, LeftSeatsDrawnTileStandsFaceDownInBothModes) {
+  Deal(kHumanDeals, Rules{.dingQue = 0});
+  ASSERT_TRUE(RunToHuman());
+  const MjSurface& backs = Pics.back[3];
+  const RECT cell{40 * 13, 0, 40 * 14, 52};
+  const MjPoint at = draw().ptHandLeft[13];
+  int drawn[2] = {}, clear[2] = {};
+  double back[2] = {1, 1}, none[2] = {0, 0};
+  backend.frames().setObserver([&](const uint16_t* px, int pitch) {
+    if (nCurrentScene != SCENE_TABLE || bShowMessage || draw().nAnimKind != 0) return;
+    const int up = draw().bShowHands ? 1 : 0;
+    const double shows = Shows(px, pitch, backs, cell, at);
+    if (seat(3).bGot) {
+      if (drawn[up]++ == 0)
+        WritePng(px, pitch, up ? "renderer-left-drawn-face-up" : "renderer-left-drawn");
+      back[up] = std::min(back[up], shows);
+    } else {
+      ++clear[up];
+      none[up] = std::max(none[up], shows);
+    }
+  });
+  // Seat 3 draws with the hands face down; then the human buys 千里眼 and it draws again.
+  mjtest::PolicyRandom rnd(5);
+  ASSERT_EQ(
+      mjtest::PlayHand(*this, rnd, {},
+                       [&] { return mj().nHandState != 1 || (HumanToDiscard() && drawn[0] > 0); }),
+      "");
+  ASSERT_TRUE(HumanToDiscard());
+  const int32_t coins = seat(0).nCoins;
+  mj().UseShowItem();
+  ASSERT_EQ(draw().bShowHands, 1);
+  seat(0).nCoins = coins;  // paid back, so that the table's coins still add up
+  ASSERT_EQ(mjtest::PlayHand(*this, rnd, {}, [&] { return mj().nHandState != 1 || drawn[1] > 0; }),
+            "");
+  EXPECT_EQ(mj().nHandState, 1);
+  for (int up = 0; up < 2; ++up) {
+    SCOPED_TRACE(up ? "face up" : "face down");
+    EXPECT_GT(drawn[up], 0);
+    EXPECT_GT(clear[up], 0);
+    EXPECT_GE(back[up], 0.9);
+    EXPECT_LE(none[up], 0.5);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -355,9 +573,7 @@ TEST_F(RendererFrame, NoFrameShowsTheColourKey) {
         if (near[px[y * pitch + x]] && n++ == 0) fx = x, fy = y;
     if (n == 0 || bad++ > 0) return;
     first = std::to_string(n) + " pixels, the first at (" + std::to_string(fx) + ", " + std::to_string(fy) + ")";
-    std::vector<uint16_t> copy(800 * 600);
-    for (int y = 0; y < 600; ++y) std::memcpy(&copy[y * 800], px + y * pitch, 800 * sizeof(uint16_t));
-    pf::headless::writePng(copy, FramePath("table/near-key.png"));
+    WritePng(px, pitch, "near-key");
   });
   // Every discard of the human goes down hidden, as after the 隐形 item.
   PlayUntil(

@@ -109,6 +109,9 @@ TEST_F(Setup, SwitchingTwiceRebuildsEveryPictureAsLastLoaded) {
     EXPECT_TRUE((*PictureAt(i)->var)->alive());
   }
   EXPECT_TRUE(Pics.tableMj.lp->hasColorKey());
+  ASSERT_NE(FindPicture(&Pics.tableMjBack.lp),
+            nullptr);  // the desk's backs come back with the rest
+  EXPECT_TRUE(Pics.tableMjBack.lp->hasColorKey());
 
   backend.keyDown(pf::VK_F2);
   backend.runFor(10);

@@ -22,6 +22,9 @@ namespace mjtest {
 class HandGame : public HeadlessGame {
  public:
   HandGame() { Start(GameStart{.keepPixels = false, .frameLimit = 1}); }
+  // For a fixture that starts the game itself, as it needs it.
+  struct Unstarted {};
+  explicit HandGame(Unstarted) {}
 
   // Rules for the next hand. Computer seats that make no plans take every win they can.
   struct Rules {
