@@ -102,6 +102,45 @@ TEST(BmpDecoder, TopDownRowsAndBareDib) {
   EXPECT_EQ(px[2], 255);
 }
 
+// A header that claims more rows than its file holds is refused before the picture's block is
+// made, whatever its depth, also one this decoder reads nothing of (else 70 bytes claiming
+// 16384 x 1024 at 48 bits take two blocks of 48 MB, the picture and its flipped copy). With a
+// budget of one pixel every Create that runs is refused and counted: an unchanged count shows
+// that no block was made.
+TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
+  struct Budget {
+    uint64_t was = CxImage::GetPixelBudget();
+    ~Budget() { CxImage::SetPixelBudget(was); }
+  } restore;
+  CxImage::SetPixelBudget(1);
+  const std::string pal4(16, '\0');
+  struct {
+    const char* name;
+    std::string file;
+    bool creates;
+  } cases[] = {
+      {"48 bits, 16384 x 1024 top-down", bmp(16384, -1024, 48, 0, 0, "", pal4), false},
+      {"24 bits, 16384 x 1024", bmp(16384, 1024, 24, 0, 0, "", pal4), false},
+      {"48 bits with its rows", bmp(4, 2, 48, 0, 0, "", std::string(48, '\0')), true},
+      // Run-length data may end the picture in its first two bytes: only the budget limits it.
+      {"RLE8, 16384 x 1024", bmp(16384, 1024, 8, 1, 4, pal4, std::string("\0\x01", 2)), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t refusals = CxImage::LastRefusal().count;
+    const Outcome o = decodeAs(c.file, CXIMAGE_FORMAT_BMP);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(CxImage::LastRefusal().count - refusals, c.creates ? 1u : 0u);
+    EXPECT_EQ(o.error, c.creates ? "Can't allocate memory" : "Error reading BMP info");
+  }
+  EXPECT_EQ(cases[0].file.size(), 70u);
+  // Within the budget, a depth the decoder cannot read still gives a picture, as before.
+  CxImage::SetPixelBudget(restore.was);
+  CxImage img;
+  EXPECT_TRUE(imgtest::decode(img, cases[2].file, CXIMAGE_FORMAT_BMP)) << img.GetLastError();
+  EXPECT_EQ(img.GetBpp(), 24);
+}
+
 // A load that asks only for the size: a BMP header gives it, anything else is no BMP at all,
 // asked for as a BMP or through every decoder.
 TEST(BmpDecoder, SizeOnlyNeedsARealHeader) {
