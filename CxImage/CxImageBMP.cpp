@@ -89,10 +89,11 @@ bool CxImageBMP::Decode(CxFile* hFile) {
     return true;
   }
 
-  // Uncompressed pixels must be in the file before a picture of their size is made.
+  // Uncompressed pixels must be in the file before a picture of their size is made; so must
+  // those of a depth this decoder reads nothing of, or their rows would cost memory for free.
   const uint64_t fileRow = (uint64_t{bits} * w + 31) / 32 * 4;
   const bool rle = (bits <= 8) && (bmpHeader.biCompression == 1 || bmpHeader.biCompression == 2);
-  if (!rle && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
+  if (!rle) {
     const int64_t size = hFile->Size();
     if (size >= 0 && fileRow * h > uint64_t(size)) return fail("Error reading BMP info");
   }

@@ -1,9 +1,10 @@
 #include "CxImage/CxImageJPG.h"
 
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
@@ -75,6 +76,13 @@ void errorExit(j_common_ptr cinfo) {
 
 // Warnings are not shown anywhere.
 void outputMessage(j_common_ptr) {}
+
+// A number from the file as a whole number: nothing when it is NaN, infinite or beyond an int,
+// so that such a value is ignored rather than converted.
+std::optional<int32_t> wholeNumber(double v) {
+  if (!(v > double(INT32_MIN) - 1 && v < double(INT32_MAX) + 1)) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
 
 // Progressive files may ask for many scans; more than this is taken as hostile.
 constexpr long kMaxScans = 1000;
@@ -182,10 +190,13 @@ bool CxImageJPG::Decode(CxFile* hFile) {
       jpeg_start_decompress(&cinfo);
 
       if (m_exifinfo.IsExif) {
-        if (m_exifinfo.Xresolution != 0 && m_exifinfo.ResolutionUnit != 0)
-          SetXDPI(static_cast<int32_t>(m_exifinfo.Xresolution / m_exifinfo.ResolutionUnit));
-        if (m_exifinfo.Yresolution != 0 && m_exifinfo.ResolutionUnit != 0)
-          SetYDPI(static_cast<int32_t>(m_exifinfo.Yresolution / m_exifinfo.ResolutionUnit));
+        // A direction whose resolution is 0, or no whole number, keeps 96.
+        auto dpi = [unit = m_exifinfo.ResolutionUnit](float res) -> std::optional<int32_t> {
+          if (res == 0 || unit == 0) return std::nullopt;
+          return wholeNumber(res / unit);
+        };
+        if (auto x = dpi(m_exifinfo.Xresolution)) SetXDPI(*x);
+        if (auto y = dpi(m_exifinfo.Yresolution)) SetYDPI(*y);
       } else if (cinfo.density_unit == 2) {
         SetXDPI(static_cast<int32_t>(std::floor(cinfo.X_density * 2.54 + 0.5)));
         SetYDPI(static_cast<int32_t>(std::floor(cinfo.Y_density * 2.54 + 0.5)));
@@ -315,14 +326,18 @@ double CxImageJPG::CxExifInfo::ConvertAnyFormat(const void* ValuePtr, int Format
     case 6: return static_cast<int8_t>(*p);
     case 8: return static_cast<int16_t>(Get16u(p));
     case 9: return Get32s(p);
+    // Floats are stored in the block's byte order like every other number.
     case 11: {
+      const uint32_t bits = Get32u(p);
       float f;
-      std::memcpy(&f, p, 4);
+      std::memcpy(&f, &bits, 4);
       return f;
     }
     case 12: {
+      const uint64_t first = Get32u(p), second = Get32u(p + 4);
+      const uint64_t bits = MotorolaOrder ? first << 32 | second : second << 32 | first;
       double d;
-      std::memcpy(&d, p, 8);
+      std::memcpy(&d, &bits, 8);
       return d;
     }
     default: return 0;
@@ -523,6 +538,8 @@ bool CxImageJPG::CxExifInfo::ProcessExifDir(const uint8_t* DirStart, const uint8
     // A numeric value needs its whole format size, even when the count says less.
     const bool numericFits = ByteCount >= uint64_t(kBytesPerFormat[Format]);
     auto num = [&]() { return numericFits ? ConvertAnyFormat(ValuePtr, Format) : 0.0; };
+    // Whole-number tags: a value that is no int leaves the field as it was.
+    const std::optional<int32_t> whole = wholeNumber(num());
     auto text = [&](char* dst, size_t cap) {
       const size_t n = std::min<uint64_t>(ByteCount, cap - 1);
       std::memcpy(dst, ValuePtr, n);
@@ -534,9 +551,9 @@ bool CxImageJPG::CxExifInfo::ProcessExifDir(const uint8_t* DirStart, const uint8
       case 0x9003: text(m_exifinfo->DateTime, 20); break;
       case 0x9000: text(m_exifinfo->Version, 5); break;
       case 0x0112: {
-        const int o = static_cast<int>(num());
-        if (o >= 1 && o <= 8) {
-          m_exifinfo->Orientation = o;
+        if (!whole) break;
+        if (*whole >= 1 && *whole <= 8) {
+          m_exifinfo->Orientation = *whole;
         } else {
           m_exifinfo->Orientation = 0;
           std::strcpy(m_szLastError, "Undefined rotation value");
@@ -574,33 +591,35 @@ bool CxImageJPG::CxExifInfo::ProcessExifDir(const uint8_t* DirStart, const uint8
           m_exifinfo->ExposureTime = float(1 / std::exp(num() * std::log(2.0)));
         break;
       case 0x9206: m_exifinfo->Distance = float(num()); break;
-      case 0x9209: m_exifinfo->FlashUsed = (static_cast<int>(num()) & 7) ? 1 : 0; break;
+      case 0x9209:
+        if (whole) m_exifinfo->FlashUsed = (*whole & 7) ? 1 : 0;
+        break;
       case 0x9204: m_exifinfo->ExposureBias = float(num()); break;
-      case 0x9208: m_exifinfo->Whitebalance = static_cast<int>(num()); break;
-      case 0x9207: m_exifinfo->MeteringMode = static_cast<int>(num()); break;
-      case 0x8822: m_exifinfo->ExposureProgram = static_cast<int>(num()); break;
-      case 0x8827: {
-        int iso = static_cast<int>(num());
-        if (iso < 50) iso *= 200;
-        m_exifinfo->ISOequivalent = iso;
+      case 0x9208: m_exifinfo->Whitebalance = whole.value_or(m_exifinfo->Whitebalance); break;
+      case 0x9207: m_exifinfo->MeteringMode = whole.value_or(m_exifinfo->MeteringMode); break;
+      case 0x8822: m_exifinfo->ExposureProgram = whole.value_or(m_exifinfo->ExposureProgram); break;
+      case 0x8827:
+        if (whole) {
+          const auto iso = *whole < 50 ? wholeNumber(*whole * 200.0) : whole;
+          m_exifinfo->ISOequivalent = iso.value_or(m_exifinfo->ISOequivalent);
+        }
         break;
-      }
-      case 0x9102: m_exifinfo->CompressionLevel = static_cast<int>(num()); break;
+      case 0x9102:
+        m_exifinfo->CompressionLevel = whole.value_or(m_exifinfo->CompressionLevel);
+        break;
       case 0xA002:
-      case 0xA003: {
-        const int v = static_cast<int>(num());
-        if (ExifImageWidth < v) ExifImageWidth = v;
+      case 0xA003:
+        if (whole && ExifImageWidth < *whole) ExifImageWidth = *whole;
         break;
-      }
       case 0xA20E: m_exifinfo->FocalplaneXRes = float(num()); break;
       case 0xA20F: m_exifinfo->FocalplaneYRes = float(num()); break;
       case 0xA210:
-        m_exifinfo->FocalplaneUnits = unitFactor(static_cast<int>(num()), m_exifinfo->FocalplaneUnits);
+        m_exifinfo->FocalplaneUnits = unitFactor(whole.value_or(0), m_exifinfo->FocalplaneUnits);
         break;
       case 0x011A: m_exifinfo->Xresolution = float(num()); break;
       case 0x011B: m_exifinfo->Yresolution = float(num()); break;
       case 0x0128:
-        m_exifinfo->ResolutionUnit = unitFactor(static_cast<int>(num()), m_exifinfo->ResolutionUnit);
+        m_exifinfo->ResolutionUnit = unitFactor(whole.value_or(0), m_exifinfo->ResolutionUnit);
         break;
       case 0x9203: m_exifinfo->Brightness = float(num()); break;
       case 0x8769:

@@ -4,14 +4,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
 #include <vector>
 
+#include "CxImage/CxIOFile.h"
 #include "CxImage/CxImage.h"
+#include "CxImage/CxImageJPG.h"
 #include "CxImage/CxImageWMF.h"
 #include "ImageTestUtil.h"
 
@@ -96,6 +100,45 @@ TEST(BmpDecoder, TopDownRowsAndBareDib) {
   ASSERT_TRUE(imgtest::decode(bare, bmp(1, 2, 24, 0, 0, "", rows).substr(14), CXIMAGE_FORMAT_BMP));
   imgtest::rgbaAt(bare, 0, 0, px);
   EXPECT_EQ(px[2], 255);
+}
+
+// A header that claims more rows than its file holds is refused before the picture's block is
+// made, whatever its depth, also one this decoder reads nothing of (else 70 bytes claiming
+// 16384 x 1024 at 48 bits take two blocks of 48 MB, the picture and its flipped copy). With a
+// budget of one pixel every Create that runs is refused and counted: an unchanged count shows
+// that no block was made.
+TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
+  struct Budget {
+    uint64_t was = CxImage::GetPixelBudget();
+    ~Budget() { CxImage::SetPixelBudget(was); }
+  } restore;
+  CxImage::SetPixelBudget(1);
+  const std::string pal4(16, '\0');
+  struct {
+    const char* name;
+    std::string file;
+    bool creates;
+  } cases[] = {
+      {"48 bits, 16384 x 1024 top-down", bmp(16384, -1024, 48, 0, 0, "", pal4), false},
+      {"24 bits, 16384 x 1024", bmp(16384, 1024, 24, 0, 0, "", pal4), false},
+      {"48 bits with its rows", bmp(4, 2, 48, 0, 0, "", std::string(48, '\0')), true},
+      // Run-length data may end the picture in its first two bytes: only the budget limits it.
+      {"RLE8, 16384 x 1024", bmp(16384, 1024, 8, 1, 4, pal4, std::string("\0\x01", 2)), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t refusals = CxImage::LastRefusal().count;
+    const Outcome o = decodeAs(c.file, CXIMAGE_FORMAT_BMP);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(CxImage::LastRefusal().count - refusals, c.creates ? 1u : 0u);
+    EXPECT_EQ(o.error, c.creates ? "Can't allocate memory" : "Error reading BMP info");
+  }
+  EXPECT_EQ(cases[0].file.size(), 70u);
+  // Within the budget, a depth the decoder cannot read still gives a picture, as before.
+  CxImage::SetPixelBudget(restore.was);
+  CxImage img;
+  EXPECT_TRUE(imgtest::decode(img, cases[2].file, CXIMAGE_FORMAT_BMP)) << img.GetLastError();
+  EXPECT_EQ(img.GetBpp(), 24);
 }
 
 // A load that asks only for the size: a BMP header gives it, anything else is no BMP at all,
@@ -538,6 +581,108 @@ TEST(JpegDecoder, EmptyAndHeaderOnlyFiles) {
   const Outcome o = decodeAs(std::string("\xFF\xD8\xFF\xD9", 4), CXIMAGE_FORMAT_JPG);
   EXPECT_FALSE(o.ok);
   EXPECT_FALSE(o.error.empty());
+}
+
+// One EXIF directory in either byte order, its values given as numbers and written the way the
+// file's order stores them; values longer than 4 bytes go after the directory.
+struct ExifEntry {
+  uint16_t tag, format;
+  uint64_t bits;  // the value's bits: an integer, or a float's or a double's representation
+};
+
+std::string exifJpeg(bool motorola, const std::vector<ExifEntry>& entries) {
+  auto num = [&](uint64_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += char(v >> (8 * (motorola ? bytes - 1 - i : i)));
+    return s;
+  };
+  const size_t dataAt = 8 + 2 + 12 * entries.size() + 4;
+  std::string tiff = (motorola ? "MM" : "II") + num(42, 2) + num(8, 4) + num(entries.size(), 2);
+  std::string data;
+  for (const ExifEntry& e : entries) {
+    const int size = e.format == 3 ? 2 : (e.format == 5 || e.format == 12) ? 8 : 4;
+    std::string value =
+        e.format == 5 ? num(e.bits >> 32, 4) + num(e.bits & 0xFFFFFFFF, 4) : num(e.bits, size);
+    tiff += num(e.tag, 2) + num(e.format, 2) + num(1, 4);
+    if (size > 4) {
+      tiff += num(dataAt + data.size(), 4);
+      data += value;
+    } else {
+      tiff += value + std::string(4 - size, '\0');
+    }
+  }
+  tiff += num(0, 4) + data;
+  const std::string app1 = "Exif" + std::string(2, '\0') + tiff;
+  std::string jpeg = jpegClaiming(8, 8);
+  return jpeg.insert(
+      2, "\xFF\xE1" + std::string{char((app1.size() + 2) >> 8), char(app1.size() + 2)} + app1);
+}
+
+uint64_t floatBits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  return b;
+}
+uint64_t doubleBits(double d) {
+  uint64_t b;
+  std::memcpy(&b, &d, 8);
+  return b;
+}
+
+// EXIF floats and doubles are read in the file's byte order, like its integers; a value that is
+// no whole number an int can hold (NaN, infinite, too large) leaves its field as it was. The
+// sanitizer build checks that no such value is ever converted.
+TEST(JpegDecoder, ExifNumbersInTheFilesByteOrderAndValuesNoIntHolds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  constexpr uint16_t kOrientation = 0x0112, kXResolution = 0x011A, kUnit = 0x0128, kIso = 0x8827;
+  constexpr uint16_t kShort = 3, kRational = 5, kSLong = 9, kFloat = 11, kDouble = 12;
+  const ExifEntry orientation3{kOrientation, kShort, 3};
+  const ExifEntry inches{kUnit, kShort, 2};
+  struct {
+    const char* name;
+    std::vector<ExifEntry> entries;
+    int orientation, xDpi, iso;
+  } cases[] = {
+      {"float 6", {{kOrientation, kFloat, floatBits(6)}}, 6, 96, 0},
+      {"double 6", {{kOrientation, kDouble, doubleBits(6)}}, 6, 96, 0},
+      {"float 9 is no rotation", {orientation3, {kOrientation, kFloat, floatBits(9)}}, 0, 96, 0},
+      {"float NaN", {orientation3, {kOrientation, kFloat, floatBits(float(nan))}}, 3, 96, 0},
+      {"double NaN", {orientation3, {kOrientation, kDouble, doubleBits(nan)}}, 3, 96, 0},
+      {"float infinity", {orientation3, {kOrientation, kFloat, floatBits(float(inf))}}, 3, 96, 0},
+      {"double -infinity", {orientation3, {kOrientation, kDouble, doubleBits(-inf)}}, 3, 96, 0},
+      {"float -3e9", {orientation3, {kOrientation, kFloat, floatBits(-3e9f)}}, 3, 96, 0},
+      {"double 1e10", {orientation3, {kOrientation, kDouble, doubleBits(1e10)}}, 3, 96, 0},
+      {"resolution float 300", {inches, {kXResolution, kFloat, floatBits(300)}}, 0, 300, 0},
+      {"resolution double 254", {inches, {kXResolution, kDouble, doubleBits(254)}}, 0, 254, 0},
+      {"resolution rational",
+       {inches, {kXResolution, kRational, (uint64_t{600} << 32) | 2}},
+       0,
+       300,
+       0},
+      {"resolution float NaN", {inches, {kXResolution, kFloat, floatBits(float(nan))}}, 0, 96, 0},
+      {"resolution float 3e9", {inches, {kXResolution, kFloat, floatBits(3e9f)}}, 0, 96, 0},
+      {"resolution double 1e300", {inches, {kXResolution, kDouble, doubleBits(1e300)}}, 0, 96, 0},
+      {"ISO 2", {{kIso, kShort, 2}}, 0, 96, 400},
+      {"ISO float 2", {{kIso, kFloat, floatBits(2)}}, 0, 96, 400},
+      {"ISO -2e9 times 200", {{kIso, kSLong, uint32_t(-2000000000)}}, 0, 96, 0},
+  };
+  for (const auto& c : cases) {
+    for (bool motorola : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (motorola ? ", Motorola order" : ", Intel order"));
+      const std::string file = exifJpeg(motorola, c.entries);
+      std::FILE* f = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
+      ASSERT_TRUE(f);
+      CxIOFile stream(f);
+      CxImageJPG jpg;
+      EXPECT_TRUE(jpg.Decode(&stream)) << jpg.GetLastError();
+      std::fclose(f);
+      EXPECT_TRUE(jpg.GetExifInfo().IsExif);
+      EXPECT_EQ(jpg.GetExifInfo().Orientation, c.orientation);
+      EXPECT_EQ(jpg.GetXDPI(), c.xDpi);
+      EXPECT_EQ(jpg.GetExifInfo().ISOequivalent, c.iso);
+    }
+  }
 }
 
 }  // namespace
