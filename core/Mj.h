@@ -204,6 +204,8 @@ class CMj {
   // (a member, destroyed after the destructor's body), goes to the disk in one replacement when
   // this closes. Declared before the members that write, so it closes after them.
   std::optional<pf::Profile::Batch> exitSettings;
+  // A settings file that could not be written goes to the error log, once, with the reason.
+  static void SettingsNotSaved(const std::string& file, const std::string& reason);
 
  public:
 

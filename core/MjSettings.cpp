@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Mj.h"
+#include "log/Log.h"
 #include "platform/Path.h"
 #include "platform/Profile.h"
 
@@ -44,10 +45,15 @@ void CMj::LoadSet(const std::string& path) {
   bHelp = get("Window", "Help", 1) == 1 ? 1 : 0;
 }
 
+void CMj::SettingsNotSaved(const std::string& file, const std::string& reason) {
+  Log.Write("Settings not saved: cannot write %s: %s.\n", file.c_str(), reason.c_str());
+}
+
 void CMj::SaveSet(const std::string& path) {
   // One replacement of the file for all the keys (and for the rest of the exit's, when the exit
-  // holds a batch open): a kill finds the settings all old or all new.
-  pf::Profile::Batch batch;
+  // holds a batch open): a kill finds the settings all old or all new, and a file that cannot be
+  // written is told once.
+  pf::Profile::Batch batch(SettingsNotSaved);
   if (!pf::Profile::create(path, "[PlayerInfo]\r\n[Rull]\r\n[Skin]\r\n[Option]\r\n[Volume]\r\n[UserSet]\r\n"))
     return;  // nothing at all is written then
   auto put = [&](const char* section, const std::string& key, const std::string& value) {

@@ -68,73 +68,113 @@ bool Bitmap::loadFromResourceName(HResLib lib, std::string_view name, std::strin
   return loadBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
-bool Bitmap::loadBmp(const uint8_t* data, size_t size, std::string* error) {
-  clear();
+namespace {
+
+// What a BMP's headers say, checked against the file's bytes: everything but the pixels.
+struct BmpLayout {
+  int64_t w = 0, h = 0;
+  int bpp = 0;
+  bool topDown = false, core = false, rle8 = false, rle4 = false;
+  Channel rc, gc, bc;     // 16 and 32 bits
+  size_t palStart = 0;    // 8 bits and fewer: where the palette starts
+  uint32_t palCount = 0;  // and how many entries are read
+  uint32_t offBits = 0;   // where the pixels start
+};
+
+bool readLayout(const uint8_t* data, size_t size, BmpLayout& l, std::string* error) {
   if (!data || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return fail(error, "not a BMP file");
-  uint32_t offBits = u32(data + 10);
+  l.offBits = u32(data + 10);
   const uint8_t* ih = data + 14;
   uint32_t hdrSize = u32(ih);
   if (hdrSize < 12 || hdrSize > size - 14) return fail(error, "bad header size");
-  int64_t w, h;
-  int bpp;
   uint32_t compression = 0, clrUsed = 0;
-  bool core = hdrSize < 40;
-  if (core) {
-    w = u16(ih + 4);
-    h = static_cast<int16_t>(u16(ih + 6));
-    bpp = u16(ih + 10);
+  l.core = hdrSize < 40;
+  if (l.core) {
+    l.w = u16(ih + 4);
+    l.h = static_cast<int16_t>(u16(ih + 6));
+    l.bpp = u16(ih + 10);
   } else {
-    w = static_cast<int32_t>(u32(ih + 4));
-    h = static_cast<int32_t>(u32(ih + 8));
-    bpp = u16(ih + 14);
+    l.w = static_cast<int32_t>(u32(ih + 4));
+    l.h = static_cast<int32_t>(u32(ih + 8));
+    l.bpp = u16(ih + 14);
     compression = u32(ih + 16);
     clrUsed = u32(ih + 32);
   }
-  bool topDown = h < 0;
-  if (topDown) h = -h;
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return fail(error, "bad size");
+  l.topDown = l.h < 0;
+  if (l.topDown) l.h = -l.h;
+  const int64_t w = l.w, h = l.h;
+  const int bpp = l.bpp;
+  if (w <= 0 || h <= 0 || w > Bitmap::kMaxSide || h > Bitmap::kMaxSide ||
+      w * h > Bitmap::kMaxPixels)
+    return fail(error, "bad size");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return fail(error, "bad bit count");
-  bool rle8 = compression == 1, rle4 = compression == 2, fields = compression == 3;
-  if (compression > 3 || (rle8 && bpp != 8) || (rle4 && bpp != 4) || (fields && bpp != 16 && bpp != 32))
+  l.rle8 = compression == 1;
+  l.rle4 = compression == 2;
+  bool fields = compression == 3;
+  if (compression > 3 || (l.rle8 && bpp != 8) || (l.rle4 && bpp != 4) ||
+      (fields && bpp != 16 && bpp != 32))
     return fail(error, "unsupported compression");
-  if ((rle8 || rle4) && topDown) return fail(error, "top-down RLE");
+  if ((l.rle8 || l.rle4) && l.topDown) return fail(error, "top-down RLE");
 
   // Bit-field masks: inside a longer header, or right after the 40-byte one.
-  Channel rc, gc, bc;
-  size_t palStart = 14 + hdrSize;
+  l.palStart = 14 + hdrSize;
   if (fields) {
     size_t at = hdrSize >= 52 ? 14 + 40 : 14 + hdrSize;
     if (at + 12 > size) return fail(error, "truncated masks");
-    rc = Channel(u32(data + at));
-    gc = Channel(u32(data + at + 4));
-    bc = Channel(u32(data + at + 8));
-    if (hdrSize < 52) palStart += 12;
+    l.rc = Channel(u32(data + at));
+    l.gc = Channel(u32(data + at + 4));
+    l.bc = Channel(u32(data + at + 8));
+    if (hdrSize < 52) l.palStart += 12;
   } else if (bpp == 16) {
-    rc = Channel(0x7C00);
-    gc = Channel(0x03E0);
-    bc = Channel(0x001F);
+    l.rc = Channel(0x7C00);
+    l.gc = Channel(0x03E0);
+    l.bc = Channel(0x001F);
   } else if (bpp == 32) {
-    rc = Channel(0xFF0000);
-    gc = Channel(0x00FF00);
-    bc = Channel(0x0000FF);
+    l.rc = Channel(0xFF0000);
+    l.gc = Channel(0x00FF00);
+    l.bc = Channel(0x0000FF);
   }
 
-  std::array<std::array<uint8_t, 3>, 256> pal{};
   if (bpp <= 8) {
-    uint32_t n = clrUsed ? clrUsed : (1u << bpp);
-    n = std::min<uint32_t>(n, 256);
-    size_t entry = core ? 3 : 4;
-    if (palStart > size || n > (size - palStart) / entry) return fail(error, "truncated palette");
-    for (uint32_t i = 0; i < n; ++i) {
-      const uint8_t* e = data + palStart + i * entry;
-      pal[i] = {e[2], e[1], e[0]};
-    }
+    l.palCount = std::min<uint32_t>(clrUsed ? clrUsed : (1u << bpp), 256);
+    size_t entry = l.core ? 3 : 4;
+    if (l.palStart > size || l.palCount > (size - l.palStart) / entry)
+      return fail(error, "truncated palette");
   }
-  if (offBits < 14 + hdrSize || offBits >= size) return fail(error, "bad pixel offset");
-  const uint8_t* px = data + offBits;
-  size_t avail = size - offBits;
+  if (l.offBits < 14 + hdrSize || l.offBits >= size) return fail(error, "bad pixel offset");
+  if (!l.rle8 && !l.rle4) {
+    size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+    // The last row needs only its pixels, not its padding.
+    size_t lastRow = (static_cast<size_t>(w) * bpp + 7) / 8;
+    if (size - l.offBits < stride * (h - 1) + lastRow) return fail(error, "truncated pixel data");
+  }
+  return true;
+}
 
-  int W = static_cast<int>(w), H = static_cast<int>(h);
+}  // namespace
+
+bool Bitmap::checkBmp(const uint8_t* data, size_t size, std::string* error) {
+  BmpLayout l;
+  return readLayout(data, size, l, error);
+}
+
+bool Bitmap::loadBmp(const uint8_t* data, size_t size, std::string* error) {
+  clear();
+  BmpLayout l;
+  if (!readLayout(data, size, l, error)) return false;
+  const int bpp = l.bpp;
+  const bool topDown = l.topDown, rle8 = l.rle8, rle4 = l.rle4;
+  const Channel &rc = l.rc, &gc = l.gc, &bc = l.bc;
+  std::array<std::array<uint8_t, 3>, 256> pal{};
+  const size_t entry = l.core ? 3 : 4;
+  for (uint32_t i = 0; i < l.palCount; ++i) {
+    const uint8_t* e = data + l.palStart + i * entry;
+    pal[i] = {e[2], e[1], e[0]};
+  }
+  const uint8_t* px = data + l.offBits;
+  size_t avail = size - l.offBits;
+
+  int W = static_cast<int>(l.w), H = static_cast<int>(l.h);
   std::vector<uint8_t> out(static_cast<size_t>(W) * H * 3, 0);
   auto put = [&](int x, int fileRow, const std::array<uint8_t, 3>& c) {
     int y = topDown ? fileRow : H - 1 - fileRow;
@@ -183,9 +223,6 @@ bool Bitmap::loadBmp(const uint8_t* data, size_t size, std::string* error) {
   }
 
   size_t stride = ((static_cast<size_t>(W) * bpp + 31) / 32) * 4;
-  // The last row needs only its pixels, not its padding.
-  size_t lastRow = (static_cast<size_t>(W) * bpp + 7) / 8;
-  if (avail < stride * (H - 1) + lastRow) return fail(error, "truncated pixel data");
   for (int r = 0; r < H; ++r) {
     const uint8_t* s = px + stride * r;
     for (int x = 0; x < W; ++x) {

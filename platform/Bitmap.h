@@ -25,6 +25,9 @@ class Bitmap {
   // Windows BMP: 1, 4, 8 bits with a palette (RLE8 and RLE4 too), 16 (5-5-5 or bit fields), 24
   // and 32 bits; bottom-up or top-down.
   bool loadBmp(const uint8_t* data, size_t size, std::string* error = nullptr);
+  // What loadBmp checks before it decodes: the headers, the size, the bit depth, the palette and
+  // the pixels' place inside the bytes. A file that passes may still hold bad RLE codes.
+  static bool checkBmp(const uint8_t* data, size_t size, std::string* error = nullptr);
   bool loadFromFile(std::string_view gamePath, std::string* error = nullptr);
   // The bitmap stored under the name in an open resource library.
   bool loadFromResourceName(HResLib lib, std::string_view name, std::string* error = nullptr);

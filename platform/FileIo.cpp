@@ -94,6 +94,7 @@ bool readFile(std::string_view gamePath, std::string& out, size_t limit) {
     out.append(buf, n <= room ? n : room + 1);
     if (out.size() > limit) {
       ok = false;
+      errno = EFBIG;
       break;
     }
   }
@@ -123,14 +124,26 @@ bool writeFileAtomic(std::string_view gamePath, std::string_view bytes) {
   struct stat old {};
   bool ok = true;
   if (::stat(target.c_str(), &old) == 0) {
-    if (!S_ISREG(old.st_mode)) ok = false;
-    else ::fchmod(fd, old.st_mode & 07777);
+    if (!S_ISREG(old.st_mode)) {
+      ok = false;
+      errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    } else {
+      ::fchmod(fd, old.st_mode & 07777);
+    }
   }
   ok = ok && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     ::unlink(tmp.c_str());
+    errno = err;  // the reason, not the clean-up's
     return false;
   }
   return syncFolder(target.parent_path());

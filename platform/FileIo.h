@@ -9,14 +9,15 @@ namespace pf {
 // Whole-file reads and writes over game paths (see Path.h).
 
 // Reads the whole file into `out`. False when it cannot be opened or read, or when it holds more
-// than `limit` bytes (then `out` holds the first limit + 1 bytes, enough to tell "too long").
+// than `limit` bytes (then `out` holds the first limit + 1 bytes, enough to tell "too long", and
+// errno is EFBIG). On failure errno holds the reason.
 bool readFile(std::string_view gamePath, std::string& out, size_t limit = 64u << 20);
 
 // Replaces the file with `bytes` so that no reader ever sees a partial file: the bytes go to a
 // temporary file beside it, reach the disk, and only then take the old file's name; the folder is
 // synced after the rename, so that a success survives a power cut. On any failure before the
-// rename the old file (or its absence) stays as it was and the result is false. The folder must
-// exist.
+// rename the old file (or its absence) stays as it was and the result is false, with the reason in
+// errno (EISDIR for a folder in the file's place). The folder must exist.
 bool writeFileAtomic(std::string_view gamePath, std::string_view bytes);
 
 // Removes what killed writers left in these folders: regular files named as writeFileAtomic

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -134,6 +135,8 @@ struct Pending {
   std::string file;       // the game path it was first named by
   bool exists = false;    // on disk, or created in the batch
   bool readable = true;   // an existing file that could not be read is never replaced
+  std::string readError;  // why it could not be read
+  bool refused = false;   // a write was refused for that
   bool changed = false;
   std::string contents;
 };
@@ -141,7 +144,11 @@ struct Pending {
 struct BatchState {
   int depth = 0;
   std::map<std::string, Pending> files;  // by host path
+  Profile::Batch::Report report = nullptr;
 };
+
+// The system's text for an error number.
+std::string reasonOf(int err) { return err ? std::strerror(err) : "unknown error"; }
 
 BatchState& batch() {
   static BatchState state;
@@ -157,8 +164,12 @@ Pending* pending(std::string_view file) {
   if (added) {
     p.file = file;
     p.exists = fileExists(file);
+    errno = 0;
     p.readable = !p.exists || readFile(file, p.contents);
-    if (!p.readable) p.contents.clear();
+    if (!p.readable) {
+      p.readError = reasonOf(errno);
+      p.contents.clear();
+    }
   }
   return &p;
 }
@@ -278,21 +289,39 @@ bool Profile::create(std::string_view file, std::string_view contents) {
   return fileExists(file) || writeFileAtomic(file, contents);
 }
 
-Profile::Batch::Batch() { ++batch().depth; }
+Profile::Batch::Batch(Report report) {
+  BatchState& b = batch();
+  ++b.depth;
+  if (!b.report) b.report = report;
+}
 
 Profile::Batch::~Batch() {
   BatchState& b = batch();
   if (--b.depth > 0) return;
   std::map<std::string, Pending> files;
   files.swap(b.files);
-  for (auto& entry : files)
-    if (entry.second.changed) writeFileAtomic(entry.second.file, entry.second.contents);
+  const Report report = b.report;
+  b.report = nullptr;
+  for (auto& entry : files) {
+    const Pending& p = entry.second;
+    std::string reason;
+    if (p.refused) {
+      reason = p.readError;
+    } else if (p.changed) {
+      errno = 0;
+      if (!writeFileAtomic(p.file, p.contents)) reason = reasonOf(errno);
+    }
+    if (!reason.empty() && report) report(p.file, reason);
+  }
 }
 
 bool Profile::writeString(std::string_view file, std::string_view section, std::string_view key,
                           std::string_view value) {
   if (Pending* p = pending(file)) {
-    if (!p->readable) return false;
+    if (!p->readable) {
+      p->refused = true;
+      return false;
+    }
     std::string updated = update(p->contents, section, key, value);
     if (p->exists && updated == p->contents) return true;
     p->contents = std::move(updated);

@@ -47,9 +47,14 @@ class Profile {
   // as it would see the file; each changed file is then replaced once, as a whole, when the
   // outermost batch closes. A process that dies before that leaves the files as they were, so
   // settings written together are never found half old and half new. Batches nest; one thread.
+  //
+  // A file that takes nothing of a batch (it could not be read, or not be replaced) is told to
+  // `report` when the outermost batch closes: once per file, with its game path and the reason.
+  // The first report given to any of the open batches hears of the failures of them all.
   class Batch {
    public:
-    Batch();
+    using Report = void (*)(const std::string& file, const std::string& reason);
+    explicit Batch(Report report = nullptr);
     ~Batch();  // the outermost one writes the files
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;

@@ -1,9 +1,13 @@
 #include "platform/ResLib.h"
 
-#include <cstdio>
-#include <cstring>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
+#include "platform/Bitmap.h"
+#include "platform/FileIo.h"
 #include "platform/Path.h"
 
 namespace pf {
@@ -47,18 +51,17 @@ bool fail(std::string* error, const std::string& why) {
   return false;
 }
 
-// Enough of a BMP to be worth handing out: the file header's magic and an info header.
-bool looksLikeBmp(std::string_view d) { return d.size() >= 14 + 12 && d[0] == 'B' && d[1] == 'M'; }
+bool printable(std::string_view name) {
+  for (char c : name)
+    if (c <= ' ' || c > '~') return false;
+  return true;
+}
 
-bool readAll(std::string_view gamePath, std::string& out) {
-  std::FILE* f = openFile(gamePath, "rb");
-  if (!f) return false;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+// The library's bytes, when it is a file no larger than a library can be.
+bool readLibrary(std::string_view gamePath, std::string& out) {
+  std::error_code ec;
+  const uint64_t size = std::filesystem::file_size(toHost(gamePath), ec);
+  return !ec && size <= kMaxResLibBytes && readFile(gamePath, out, kMaxResLibBytes);
 }
 
 std::map<HResLib, std::unique_ptr<ResArchive>>& openLibs() {
@@ -69,12 +72,30 @@ HResLib g_nextHandle = 1;
 
 }  // namespace
 
+uint32_t ResArchive::checksum(std::string_view body) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes at most 4 GB a call.
+  for (size_t at = 0; at < body.size();) {
+    const size_t n = std::min<size_t>(body.size() - at, 1u << 30);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(body.data() + at), static_cast<uInt>(n));
+    at += n;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
 std::unique_ptr<ResArchive> ResArchive::parse(std::string bytes, std::string* error) {
   std::unique_ptr<ResArchive> a(new ResArchive);
   a->bytes_ = std::move(bytes);
-  Reader r(a->bytes_);
-  std::string_view magic;
-  if (!r.take(8, magic) || magic != "VVRESLIB") return fail(error, "not a resource library"), nullptr;
+  std::string_view all(a->bytes_);
+  if (all.size() < 8 || all.substr(0, 8) != "VVRESLIB")
+    return fail(error, "not a resource library"), nullptr;
+  // Any byte changed anywhere makes the library damaged, whatever it still looks like.
+  if (all.size() < 8 + 4) return fail(error, "no checksum"), nullptr;
+  const std::string_view body = all.substr(0, all.size() - 4);
+  uint32_t stored = 0;
+  Reader(all.substr(body.size())).u32(stored);
+  if (checksum(body) != stored) return fail(error, "checksum mismatch"), nullptr;
+  Reader r(body.substr(8));
   uint32_t count;
   if (!r.u32(count)) return fail(error, "no entry count"), nullptr;
   // Each entry takes at least six bytes: a count beyond that cannot be honest.
@@ -83,11 +104,14 @@ std::unique_ptr<ResArchive> ResArchive::parse(std::string bytes, std::string* er
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t nameLen, dataLen;
     std::string_view name, data;
-    if (!r.u16(nameLen) || nameLen == 0 || !r.take(nameLen, name))
-      return fail(error, "entry " + std::to_string(i) + ": bad name"), nullptr;
+    const std::string at = "entry " + std::to_string(i);
+    if (!r.u16(nameLen) || nameLen == 0 || !r.take(nameLen, name) || !printable(name))
+      return fail(error, at + ": bad name"), nullptr;
     if (!r.u32(dataLen) || !r.take(dataLen, data))
-      return fail(error, "entry " + std::to_string(i) + ": data past the end"), nullptr;
-    if (!looksLikeBmp(data)) return fail(error, "entry " + std::to_string(i) + ": not a bitmap"), nullptr;
+      return fail(error, at + ": data past the end"), nullptr;
+    std::string why;
+    if (!Bitmap::checkBmp(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &why))
+      return fail(error, at + " (" + std::string(name) + "): " + why), nullptr;
     a->entries_.push_back({lower(name), data});
   }
   if (r.left() != 0) return fail(error, "bytes after the last entry"), nullptr;
@@ -103,7 +127,7 @@ const std::string_view* ResArchive::find(std::string_view name) const {
 
 HResLib loadResLib(std::string_view gamePath) {
   std::string bytes;
-  if (!readAll(gamePath, bytes)) return 0;
+  if (!readLibrary(gamePath, bytes)) return 0;
   std::unique_ptr<ResArchive> a = ResArchive::parse(std::move(bytes));
   if (!a) return 0;
   HResLib h = g_nextHandle++;

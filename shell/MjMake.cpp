@@ -192,7 +192,7 @@ CMj::CMj(pf::HWND hwnd)
 }
 
 CMj::~CMj() {
-  exitSettings.emplace();
+  exitSettings.emplace(SettingsNotSaved);
   if (bDisplayReady) SaveSet(pf::programFolder() + "SET.ini");
 
   for (CMjTimer*& t : pTimer) {

@@ -1,6 +1,7 @@
 """The resource library ViVev.dll (our own archive of named bitmaps), the cursor file and the
 window icon."""
 import struct
+import zlib
 
 from PIL import Image, ImageDraw
 
@@ -11,12 +12,13 @@ MAGIC = b"VVRESLIB"
 
 
 def library(entries):
-    """entries: [(name, bmp bytes)] -> the archive's bytes."""
+    """entries: [(name, bmp bytes)] -> the archive's bytes, ending in the CRC-32 of all before it."""
     out = bytearray(MAGIC)
     out += struct.pack("<I", len(entries))
     for name, data in entries:
         n = name.encode("ascii")
         out += struct.pack("<H", len(n)) + n + struct.pack("<I", len(data)) + data
+    out += struct.pack("<I", zlib.crc32(out))
     return bytes(out)
 
 

@@ -7,6 +7,7 @@ import os
 import struct
 import sys
 import unittest
+import zlib
 
 from PIL import Image, ImageChops
 
@@ -85,7 +86,8 @@ def read_wav(path):
 
 
 def read_reslib():
-    """The resource library's bytes, its entries by upper-case name, and where its last entry ends."""
+    """The resource library's bytes, its entries by upper-case name, and where its last entry ends
+    (its checksum follows)."""
     with open(resolve("ViVev.dll"), "rb") as f:
         data = f.read()
     count = struct.unpack_from("<I", data, 8)[0]
@@ -612,7 +614,8 @@ class Resources(unittest.TestCase):
     def test_resource_library_holds_the_button_bitmaps(self):
         data, names, i = read_reslib()
         self.assertEqual(data[:8], b"VVRESLIB")
-        self.assertEqual(i, len(data), "nothing after the last entry")
+        self.assertEqual(i + 4, len(data), "only the checksum after the last entry")
+        self.assertEqual(struct.unpack_from("<I", data, i)[0], zlib.crc32(data[:i]))
         for name in ("IDB_BUTTON", "IDB_BUTTON_QUEDING"):
             bmp_data = names[name]
             self.assertEqual(bmp_data[:2], b"BM")

@@ -1,6 +1,8 @@
 // SET.ini as the game object reads it at start and writes it at exit.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,56 @@ TEST_F(MjSettings, TheGameWritesItsSettingsWhenItGoes) {
   g.mj().bRain = 0;
   g.window.destroy();
   EXPECT_EQ(Value("Rull", "Rain"), "0");
+}
+
+// Settings that cannot be written at exit are lost, but never silently: one line of the error log
+// names the file and the reason, however many keys the exit wrote; nothing else changes.
+TEST(MjSettingsExit, ASettingsFileThatCannotBeWrittenIsToldOnceInTheErrorLog) {
+  const std::string old = "[Rull]\r\nBrood=1\r\n";
+  struct Case {
+    const char* what;
+    bool full;  // else a folder stands in the file's place
+    const char* reason;
+  };
+  // As a full disk does, the file system stops taking bytes part of the way through.
+  const Case cases[] = {{"a folder in its place", false, "Is a directory"},
+                        {"no room for it", true, "File too large"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandGame g;
+    if (c.full) g.dir.write("SET.ini", old);
+    else std::filesystem::create_directory(g.dir.path() / "SET.ini");
+    g.mj().bBrood = 0;
+    pSetForm->pVolume->nValue = 3;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    if (c.full) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit small = before;
+      small.rlim_cur = 200;  // the error log's line fits, the settings do not
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    g.window.destroy();
+    if (c.full) {
+      setrlimit(RLIMIT_FSIZE, &before);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+    EXPECT_EQ(g.dir.read("ErrLog.txt"),
+              std::string("Settings not saved: cannot write P:\\SET.ini: ") + c.reason + ".\r\n");
+    if (c.full) {
+      EXPECT_EQ(g.dir.read("SET.ini"), old);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(g.dir.path() / "SET.ini"));
+    }
+    for (auto& e : std::filesystem::directory_iterator(g.dir.path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  }
+  // Written as it should be: nothing to tell.
+  HandGame g;
+  g.mj().bBrood = 0;
+  g.window.destroy();
+  EXPECT_EQ(Profile::getString(kSet, "Rull", "Brood", "?"), "0");
+  EXPECT_FALSE(std::filesystem::exists(g.dir.path() / "ErrLog.txt"));
 }
 
 // Everything the exit writes (the rules, the options, the seats, the settings panel's sliders and

@@ -8,6 +8,7 @@
 
 #include "DisplayFixture.h"
 #include "platform/ResLib.h"
+#include "support/ResLibFile.h"
 
 namespace {
 
@@ -80,17 +81,9 @@ TEST_F(Pictures, TheWorkingFolderComesBeforeTheProgramFolder) {
   ReleaseSurface(&lp);
 }
 
-std::string ResArchive(const std::string& name, const std::string& bmp) {
-  std::string s = "VVRESLIB";
-  put32(s, 1);
-  put16(s, static_cast<uint32_t>(name.size()));
-  s += name;
-  put32(s, static_cast<uint32_t>(bmp.size()));
-  return s + bmp;
-}
-
 TEST_F(Pictures, ANameFoundOnNoDiskComesFromTheLibraryOnlyWhileItIsLoaded) {
-  dir.write("ViVev.dll", ResArchive("IDB_BACK_S", MakeBmp(2, 2, std::vector<Rgb>(4, Rgb{0, 255, 0}))));
+  dir.write("ViVev.dll", mjtest::MakeResLib(
+                             {{"IDB_BACK_S", MakeBmp(2, 2, std::vector<Rgb>(4, Rgb{0, 255, 0}))}}));
   pf::HResLib lib = pf::loadResLib("P:\\ViVev.dll");
   ASSERT_NE(lib, 0u);
   SetPictureResLib(&lib);

@@ -1,11 +1,11 @@
-#include "platform/Profile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/FileIo.h"
+#include "platform/Profile.h"
 #include "support/TempDir.h"
 
 using pf::Profile;
@@ -218,6 +218,55 @@ TEST(Profile, ABatchLandsWholeOrNotAtAll) {
     Profile::writeString("P:\\NoSuchFolder\\SET.ini", "Rull", "Brood", "0");
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "NoSuchFolder"));
+}
+
+namespace {
+std::vector<std::string> g_reports;
+void Record(const std::string& file, const std::string& reason) {
+  g_reports.push_back(file + ": " + reason);
+}
+}  // namespace
+
+// A file that takes nothing of a batch is told to the batch's report when the outermost closes:
+// once, with the reason, however many keys were written to it.
+
+TEST(Profile, ABatchReportsEachFileItCouldNotWriteOnce) {
+  TempProgramDir dir;
+  std::filesystem::create_directory(dir.path() / "SET.ini");
+  g_reports.clear();
+  {
+    Profile::Batch outer(Record);
+    {
+      Profile::Batch inner;  // no report of its own: the outer one hears
+      EXPECT_TRUE(Profile::create(kFile, "[A]\r\n"));
+      EXPECT_TRUE(Profile::writeString(kFile, "A", "k", "1"));
+      EXPECT_TRUE(Profile::writeString(kFile, "A", "j", "2"));
+      EXPECT_TRUE(Profile::writeString("P:\\NoSuchFolder\\x.ini", "A", "k", "1"));
+      EXPECT_TRUE(Profile::writeString("P:\\Good.ini", "A", "k", "1"));
+    }
+    EXPECT_TRUE(g_reports.empty()) << "only the outermost batch writes";
+  }
+  EXPECT_EQ(g_reports,
+            (std::vector<std::string>{"P:\\NoSuchFolder\\x.ini: No such file or directory",
+                                      "P:\\SET.ini: Is a directory"}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "SET.ini"));
+  EXPECT_EQ(dir.read("Good.ini"), "[A]\r\nk=1\r\n");
+
+  // Written, or nothing to write: nothing to tell; and a later batch starts without a report.
+  g_reports.clear();
+  {
+    Profile::Batch batch(Record);
+    Profile::writeString("P:\\Good.ini", "A", "k", "1");
+    Profile::writeString("P:\\Good.ini", "A", "k", "2");
+  }
+  std::filesystem::remove(dir.path() / "SET.ini");
+  std::filesystem::create_directory(dir.path() / "SET.ini");
+  {
+    Profile::Batch batch;
+    Profile::writeString(kFile, "A", "k", "1");
+  }
+  EXPECT_TRUE(g_reports.empty());
+  EXPECT_EQ(dir.read("Good.ini"), "[A]\r\nk=2\r\n");
 }
 
 TEST(Profile, CreateMakesOnlyAMissingFile) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display: the window's title, size and place, a second copy,
-# closing the window, the clean-up of stale temporary files, a missing or damaged resource library
-# or picture, a desktop only 800 pixels wide, and switching to full screen on a desktop that no
-# window manager runs.
+# closing the window, the clean-up of stale temporary files, a missing, damaged or oversized
+# resource library, a missing or damaged picture, a desktop only 800 pixels wide, and switching to
+# full screen on a desktop that no window manager runs.
 # Usage: ProgramTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
 set -euo pipefail
 exe=$1
@@ -119,6 +119,38 @@ for case in missing damaged; do
   [ "$case" = damaged ] && want="文件已损坏：ViVev.dll，游戏无法启动。<CR>"
   [ "$(errlog "$bare")" = "$want" ] || fail "ViVev.dll $case: ErrLog.txt has '$(errlog "$bare")'"
   [ ! -e "$bare/SET.ini" ] || fail "ViVev.dll $case: SET.ini was written"
+done
+
+# 5a. One byte of the library's first entry (IDB_BUTTON) changed, in its name, its bitmap's bit
+#     depth or its pixel offset, each to a value that still looks sound; or a library far larger
+#     than any the game ships: the library is damaged, and the program ends as above, leaving
+#     SET.ini as it was.
+change_entry() {  # <library> <name|depth|offset>
+  python3 - "$1" "$2" <<'EOF'
+import struct, sys
+path, what = sys.argv[1:]
+b = bytearray(open(path, "rb").read())
+n = struct.unpack_from("<H", b, 12)[0]
+assert b[14:14 + n] == b"IDB_BUTTON", b[14:14 + n]
+bmp = 14 + n + 4
+at, flip = {"name": (14 + n - 1, 0x01), "depth": (bmp + 28, 0x08), "offset": (bmp + 10, 0x01)}[what]
+b[at] ^= flip  # IDB_BUTTO, 16 bits a pixel, one byte further on
+open(path, "wb").write(b)
+EOF
+}
+for case in name depth offset huge; do
+  lib="$work/lib-$case"
+  make_program_folder "$lib"
+  if [ "$case" = huge ]; then truncate -s 1G "$lib/ViVev.dll"; else change_entry "$lib/ViVev.dll" "$case"; fi
+  printf '[Window]\r\nFullScreen=0\r\n' >"$lib/SET.ini"
+  "$lib/mahjong" >"$work/lib-$case.log" 2>&1 &
+  p=$!
+  pids+=("$p")
+  expect_failure_box "$p" "dll-$case"
+  want="文件已损坏：ViVev.dll，游戏无法启动。<CR>"
+  [ "$(errlog "$lib")" = "$want" ] || fail "ViVev.dll $case: ErrLog.txt has '$(errlog "$lib")'"
+  [ "$(cat "$lib/SET.ini")" = "$(printf '[Window]\r\nFullScreen=0\r\n')" ] || fail "ViVev.dll $case: SET.ini was written"
+  rm -f "$lib/ViVev.dll"
 done
 
 # 5b. A picture missing or damaged at start-up: each load that fails logs the path on a line of its

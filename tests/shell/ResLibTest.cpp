@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/ResLib.h"
+#include "support/ResLibFile.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using mjtest::MakeResLib;
+using mjtest::ResLibBody;
+using mjtest::WithChecksum;
 
 std::string u16(uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string u32(uint32_t v) { return u16(v & 0xFFFF) + u16(v >> 16); }
@@ -15,15 +23,19 @@ std::string bmp(uint8_t r, uint8_t g, uint8_t b) {
   return "BM" + u32(14 + 40 + 4) + u32(0) + u32(14 + 40) + info + bits;
 }
 
-std::string archive(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string a = "VVRESLIB" + u32(static_cast<uint32_t>(entries.size()));
-  for (auto& [name, data] : entries)
-    a += u16(static_cast<uint32_t>(name.size())) + name + u32(static_cast<uint32_t>(data.size())) + data;
-  return a;
-}
-
 const std::string kButton = bmp(1, 2, 3), kQueDing = bmp(4, 5, 6), kBack = bmp(7, 8, 9);
-const std::string kGood = archive({{"IDB_BUTTON", kButton}, {"IDB_BUTTON_QUEDING", kQueDing}, {"IDB_BACK_S", kBack}});
+const std::string kGood =
+    MakeResLib({{"IDB_BUTTON", kButton}, {"IDB_BUTTON_QUEDING", kQueDing}, {"IDB_BACK_S", kBack}});
+
+// Bytes the process has read so far, by any means.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
 
 }  // namespace
 
@@ -38,33 +50,70 @@ TEST(ResLib, FindsEachBitmapByNameWithoutRegardToCase) {
   EXPECT_EQ(*a->find("IDB_BACK_S"), kBack);
   EXPECT_FALSE(a->find("IDB_BUTTO"));
   EXPECT_FALSE(a->find(""));
-  EXPECT_TRUE(pf::ResArchive::parse(archive({}), &error)) << "an empty library is still a library";
+  EXPECT_TRUE(pf::ResArchive::parse(MakeResLib({}), &error))
+      << "an empty library is still a library";
 }
 
 TEST(ResLib, RefusesDamagedArchivesWithAReason) {
-  const std::string one = archive({{"A", kButton}});
+  const std::string one = ResLibBody({{"A", kButton}});
+  std::string badDepth = kButton, badOffset = kButton;
+  badDepth[28] = 7;            // 7 bits a pixel
+  badOffset[10] = char(0xF0);  // the pixels past the end
   struct Case {
     const char* what;
     std::string bytes;
   } cases[] = {
       {"empty file", ""},
-      {"wrong magic", "VVRESLIX" + one.substr(8)},
+      {"wrong magic", WithChecksum("VVRESLIX" + one.substr(8))},
       {"magic only", "VVRESLIB"},
-      {"count without entries", "VVRESLIB" + u32(1)},
-      {"huge count", "VVRESLIB" + u32(0xFFFFFFFF) + one.substr(12)},
-      {"count one too many", "VVRESLIB" + u32(2) + one.substr(12)},
-      {"name past the end", "VVRESLIB" + u32(1) + u16(500) + "A"},
-      {"empty name", "VVRESLIB" + u32(1) + u16(0) + u32(kButton.size()) + kButton},
-      {"data length past the end", "VVRESLIB" + u32(1) + u16(1) + "A" + u32(0xFFFFFFF0) + kButton},
-      {"cut in the data", one.substr(0, one.size() - 1)},
-      {"not a bitmap", archive({{"A", std::string(60, 'x')}})},
-      {"bytes after the last entry", one + "junk"},
+      {"no checksum", one},
+      {"wrong checksum", one + u32(0)},
+      {"count missing", WithChecksum("VVRESLIB")},
+      {"count without entries", WithChecksum("VVRESLIB" + u32(1))},
+      {"huge count", WithChecksum("VVRESLIB" + u32(0xFFFFFFFF) + one.substr(12))},
+      {"count one too many", WithChecksum("VVRESLIB" + u32(2) + one.substr(12))},
+      {"name past the end", WithChecksum("VVRESLIB" + u32(1) + u16(500) + "A")},
+      {"empty name", MakeResLib({{"", kButton}})},
+      {"name with a control byte", MakeResLib({{"IDB_\nBUTTON", kButton}})},
+      {"name with a byte past ASCII", MakeResLib({{"IDB_\xB1UTTON", kButton}})},
+      {"data length past the end",
+       WithChecksum("VVRESLIB" + u32(1) + u16(1) + "A" + u32(0xFFFFFFF0) + kButton)},
+      {"cut in the data", WithChecksum(one.substr(0, one.size() - 1))},
+      {"not a bitmap", MakeResLib({{"A", std::string(60, 'x')}})},
+      {"a bit depth no bitmap has", MakeResLib({{"A", kButton}, {"B", badDepth}})},
+      {"pixels past the bitmap's end", MakeResLib({{"A", badOffset}})},
+      {"bytes after the last entry", WithChecksum(one + "junk")},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(pf::ResArchive::parse(c.bytes, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+    // Past its checksum, each is refused for what is wrong inside.
+    if (std::string(c.what).find("checksum") == std::string::npos) {
+      EXPECT_NE(error, "checksum mismatch") << c.what;
+    }
   }
+}
+
+// Whatever byte is changed (a name, a bit depth, a pixel offset, a pixel, a length), the library
+// is damaged as a whole: it never passes as one that merely lacks a name.
+TEST(ResLib, AnyChangedByteMakesTheLibraryDamaged) {
+  for (size_t i = 0; i < kGood.size(); ++i)
+    for (int flip : {0x01, 0x20, 0xFF}) {
+      std::string bytes = kGood;
+      bytes[i] = static_cast<char>(bytes[i] ^ flip);
+      EXPECT_FALSE(pf::ResArchive::parse(bytes)) << "byte " << i << " ^ " << flip;
+    }
+}
+
+// A library far larger than any the game ships is refused by its size, before it is read.
+TEST(ResLib, AHugeFileIsRefusedWithoutReadingIt) {
+  TempProgramDir dir;
+  dir.write("ViVev.dll", kGood);
+  std::filesystem::resize_file(dir.path() / "ViVev.dll", pf::kMaxResLibBytes + 1);  // sparse
+  const long long before = BytesRead();
+  EXPECT_EQ(pf::loadResLib("P:\\ViVev.dll"), 0u);
+  EXPECT_LT(BytesRead() - before, 1 << 20);
 }
 
 TEST(ResLib, HandleFindsNothingOnceFreedOrWhenTheFileIsMissingOrDamaged) {

@@ -34,7 +34,7 @@ make_program_folder() {
   if [ -f "$progdir/ViVev.dll" ]; then
     cp "$progdir/ViVev.dll" "$dir/"
   else
-    printf 'VVRESLIB\0\0\0\0' >"$dir/ViVev.dll"  # an empty library
+    printf 'VVRESLIB\0\0\0\0\x7c\x85\x1a\x43' >"$dir/ViVev.dll"  # an empty library and its checksum
   fi
 }
 
