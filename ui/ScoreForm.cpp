@@ -77,16 +77,17 @@ void CScoreForm::Draw() {
     for (int seat = 0; seat < 4; ++seat) {
       Row row = MakeRow(seat);
       int t = nY + kRowTop[seat];
+      // A text too wide for its cell starts at the cell's left and is cut at its right.
       auto cell = [&](const std::string& text, int left, int right) {
         RECT r{nX + left, t, nX + right, t + kRowHeight};
-        dc.drawText(text, r, DT_CENTER);
+        dc.drawText(text, r, DT_CENTER | DT_CUTEND);
       };
       cell(row.name, 30, 92);
       cell(row.balance, 97, 170);
       if (row.fans.size() >= 10) {
-        // Several fans wrap into a wider, taller box.
+        // Several fans wrap into a wider, taller box, never inside a fan's name.
         RECT r{nX + 164, t, nX + 238, t + 45};
-        dc.drawText(row.fans, r, DT_WORDBREAK);
+        dc.drawText(row.fans, r, DT_WORDBREAK | DT_BLANKBREAK);
       } else {
         cell(row.fans, 174, 238);
       }

@@ -61,6 +61,79 @@ TEST_F(SheetTest, RowsOfAHandWithOneWinner) {
   EXPECT_EQ(pScoreForm->MakeRow(3).status, "");
 }
 
+// A 20-letter name starts at its cell's left and is cut at the cell's right, in the name column and
+// in the payer's 点炮; the fans wrap between fan names only.
+TEST_F(SheetTest, LongNamesAndFansStayInTheirCells) {
+  const std::string name = "Wiiiiiiiiiiiiiiiiiii";
+  OneWinner();
+  seat(1).bFan[4] = 0;
+  seat(1).bFan[3] = 1;  // 清一色 大对子
+  seat(1).nPaySeat = 0;
+  pScoreForm->Show();
+  ASSERT_EQ(pScoreForm->MakeRow(1).fans, "清一色 大对子 ");
+  const int x = pScoreForm->nX, y = pScoreForm->nY;
+  std::strcpy(seat(0).szName, "");
+  const auto none = Pixels();
+  std::strcpy(seat(0).szName, "W");
+  const auto shortName = Pixels();
+  std::strcpy(seat(0).szName, name.c_str());
+  const auto sheet = Pixels("score-sheet-long-name");
+  const Changes w = Diff(none, shortName, x + 30, y + 120, x + 92, y + 145);
+  ASSERT_FALSE(w.empty());
+
+  struct Cell {
+    int top, left, right;
+  } cells[] = {{120, 30, 92}, {175, 307, 384}};
+  for (const Cell& cell : cells) {
+    const int t = y + cell.top;
+    const Changes c = Diff(none, sheet, 0, t, 800, t + 25);
+    EXPECT_GE(c.left, x + cell.left) << cell.top;
+    EXPECT_LE(c.left, x + cell.left + 1) << cell.top;
+    EXPECT_LE(c.right, x + cell.right) << cell.top;
+    EXPECT_GT(c.right, x + cell.right - 14) << cell.top << ": cut at the right, not shortened";
+    EXPECT_EQ(Diff(none, sheet, c.left, t, c.left + 7, t + 12).mask,
+              Diff(none, shortName, w.left, y + 120, w.left + 7, y + 132).mask)
+        << cell.top << ": the name starts with its W";
+  }
+
+  // The fans against the same row without a win: 清一色 on the first line, 大对子 whole on the
+  // second, 13 px a bold character.
+  const auto fans = sheet;
+  seat(1).bHu = 0;
+  const auto noWin = Pixels();
+  seat(1).bHu = 1;
+  const int left = x + 164, t = y + 175;
+  const Changes line1 = Diff(noWin, fans, left, t, x + 238, t + 12);
+  const Changes line2 = Diff(noWin, fans, left, t + 12, x + 238, t + 24);
+  EXPECT_FALSE(line1.empty());
+  EXPECT_LE(line1.right, left + 39);
+  EXPECT_GT(line2.right, left + 26) << "子 stays with 大对";
+  EXPECT_LE(line2.right, left + 39);
+  EXPECT_TRUE(Diff(noWin, fans, left, t + 24, x + 238, t + 45).empty());
+}
+
+// The message of a save that failed: its last line holds the closing mark with a character.
+TEST_F(SheetTest, AMessageEndsOnNoLoneMark) {
+  OneWinner();
+  pScoreForm->Show();
+  dir.write("Save", "a file in the way");
+  ClickButton(pScoreForm, SCORE_EXIT);
+  ASSERT_EQ(bShowMessage, 1);
+  ASSERT_EQ(pShowMessageForm->strText, "存储进度失败，原来的进度没有改变。");
+  const auto shown = Pixels("message-save-failed");
+  pShowMessageForm->strText.clear();
+  const auto blank = Pixels();
+  const int x = pShowMessageForm->nX + 20, y = pShowMessageForm->nY + 35;
+  const Changes line1 = Diff(blank, shown, x, y, x + 200, y + 12);
+  const Changes line2 = Diff(blank, shown, x, y + 12, x + 200, y + 24);
+  EXPECT_GT(line1.right, x + 168) << "15 characters";
+  EXPECT_LE(line1.right, x + 180);
+  EXPECT_LT(line2.left, x + 12) << "变";
+  EXPECT_GT(line2.right, x + 12) << "。";
+  EXPECT_LE(line2.right, x + 24);
+  EXPECT_TRUE(Diff(blank, shown, x, y + 24, x + 200, y + 35).empty());
+}
+
 // A whole hand from the name dialog, seat 0 played simply: the sheet comes up with the records'
 // figures, and its replay button deals the next hand.
 TEST_F(SheetTest, AWholeHandEndsOnTheSheet) {
