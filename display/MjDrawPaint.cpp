@@ -1,5 +1,6 @@
 // Frame composition and the painters of the table. Every frame is composed from nothing; the only
 // thing kept between frames is the desk-tile sheet, into which each desk face is drawn once.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr uint32_t kKeyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
+// A plate holds the name from x + 20, the coin sign of its picture from x + 87 and the digits
+// from x + 110; the name ends before the coin sign.
+constexpr int kPlateNameRight = 86;
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // Points of a 14-point table, read only inside it whatever count the record holds.
@@ -474,9 +478,10 @@ void CMjDraw::DrawNamePlates(CMj* game) {
   for (int s = 0; s < 4; ++s) {
     const MjPoint pt = ptPlate[s];
     const MjSurface& plate = Pics.plate[s == game->nDealer ? 4 : s];
-    RECT r{pt.x + 20, pt.y + 12, pt.x + plate.width() - 4, pt.y + 32};
+    // A long name is cut before the coins: the plate's coin sign stands left of the digits.
+    RECT r{pt.x + 20, pt.y + 12, pt.x + std::min(kPlateNameRight, plate.width() - 4), pt.y + 32};
     const CMjPlayer& p = game->player[s];
-    dc.drawText(p.szName, static_cast<int>(strnlen(p.szName, sizeof(p.szName))), r, 0);
+    dc.drawText(p.szName, static_cast<int>(strnlen(p.szName, sizeof(p.szName))), r, DT_CUTEND);
   }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "platform/Gbk.h"
 
 namespace pf {
 namespace {
@@ -45,46 +48,116 @@ int widthOf(const std::vector<Item>& items, size_t b, size_t e) {
   return w;
 }
 
-// Splits the items into lines: at CR, LF and CR LF unless single-line; with wrapping also after
-// blanks and around double-byte characters. A single-byte word too long for a line stays whole.
-std::vector<Line> layout(const std::vector<Item>& items, int maxWidth, bool singleLine, bool wrap) {
-  std::vector<Line> lines;
-  size_t i = 0, begin = 0;
-  auto finish = [&](size_t end, bool trim) {
-    size_t e = end;
-    if (trim)
-      while (e > begin && isBlank(items[e - 1])) --e;
-    lines.push_back(Line{begin, e, widthOf(items, begin, e)});
-  };
-  int width = 0;
-  while (i < items.size()) {
-    if (!singleLine && isBreak(items[i])) {
-      finish(i, false);
-      if (items[i].code == '\r' && i + 1 < items.size() && items[i + 1].code == '\n') ++i;
-      begin = ++i;
-      width = 0;
-      continue;
+// Marks that close a phrase, full-width and ASCII: a wrapped line never starts with one.
+bool closesPhrase(uint16_t code) {
+  static const std::vector<uint16_t> marks = [] {
+    const std::string gbk = utf8ToGbk("，。、；：？！）」』》〉】〕〗…’”．,.;:!?)]}");
+    std::vector<uint16_t> v;
+    for (int i = 0; i < static_cast<int>(gbk.size());) {
+      uint16_t c;
+      i += gbkChar(gbk.data(), static_cast<int>(gbk.size()), i, c);
+      v.push_back(c);
     }
-    // The next unit that cannot be split: a run of single-byte non-blanks, or one character.
+    return v;
+  }();
+  return std::find(marks.begin(), marks.end(), code) != marks.end();
+}
+
+// What a wrapped line is never broken inside: a blank; a run of single-byte non-blanks or one
+// double-byte character; with blanksOnly, a whole run of non-blanks.
+struct Unit {
+  size_t begin, end;
+  int width;
+  bool blank;
+};
+
+std::vector<Unit> unitsOf(const std::vector<Item>& items, size_t b, size_t e, bool blanksOnly) {
+  std::vector<Unit> units;
+  auto joins = [&](const Item& it) { return !isBlank(it) && (blanksOnly || it.code < 0x100); };
+  for (size_t i = b; i < e;) {
     size_t j = i + 1;
-    if (items[i].code < 0x100 && !isBlank(items[i]))
-      while (j < items.size() && items[j].code < 0x100 && !isBlank(items[j]) &&
-             !(!singleLine && isBreak(items[j])))
-        ++j;
-    const int w = widthOf(items, i, j);
-    if (wrap && !singleLine && width + w > maxWidth && i > begin) {
-      finish(i, true);
-      begin = i;
-      width = 0;
-      // Blanks at a break are dropped.
-      while (begin < items.size() && isBlank(items[begin])) ++begin;
-      i = begin;
-      continue;
-    }
-    width += w;
+    if (joins(items[i]))
+      while (j < e && joins(items[j])) ++j;
+    units.push_back(Unit{i, j, widthOf(items, i, j), isBlank(items[i])});
     i = j;
   }
-  finish(items.size(), false);
+  return units;
+}
+
+// Wraps the items [b, e) of one paragraph at maxWidth. A unit too wide for a line stays whole.
+void wrap(const std::vector<Item>& items, size_t b, size_t e, int maxWidth, bool blanksOnly,
+          std::vector<Line>& lines) {
+  const std::vector<Unit> units = unitsOf(items, b, e, blanksOnly);
+  const size_t n = units.size();
+  // A break before unit u moves back while the next line would start with a closing mark, so
+  // that the character before goes down with it; the line from `first` keeps at least one unit.
+  auto settle = [&](size_t first, size_t u) {
+    while (u < n && closesPhrase(items[units[u].begin].code) && u > first + 1 &&
+           !units[u - 1].blank)
+      --u;
+    return u;
+  };
+  struct Span {
+    size_t first, last;  // units
+  };
+  std::vector<Span> spans;
+  size_t first = 0;
+  int width = 0;
+  for (size_t u = 0; u < n;) {
+    if (width + units[u].width > maxWidth && u > first) {
+      const size_t cut = settle(first, u);
+      spans.push_back(Span{first, cut});
+      first = cut;
+      while (first < n && units[first].blank) ++first;  // blanks at a break are dropped
+      width = 0;
+      u = first;
+      continue;
+    }
+    width += units[u].width;
+    ++u;
+  }
+  spans.push_back(Span{first, n});
+  // The last line never holds one character alone: the unit before comes down with it when it
+  // fits there and the line above keeps something.
+  if (spans.size() >= 2) {
+    Span& above = spans[spans.size() - 2];
+    Span& last = spans.back();
+    size_t inked = 0;
+    for (size_t u = last.first; u < n; ++u)
+      if (!units[u].blank) inked += units[u].end - units[u].begin;
+    if (inked == 1 && above.last == last.first) {
+      const size_t cut = settle(above.first, last.first - 1);
+      int w = 0;
+      for (size_t u = cut; u < n; ++u) w += units[u].width;
+      if (cut > above.first && !units[cut].blank && !closesPhrase(items[units[cut].begin].code) &&
+          w <= maxWidth)
+        above.last = last.first = cut;
+    }
+  }
+  for (size_t k = 0; k < spans.size(); ++k) {
+    const Span& s = spans[k];
+    const size_t ib = s.first < n ? units[s.first].begin : e;
+    size_t ie = s.last > s.first ? units[s.last - 1].end : ib;
+    if (k + 1 < spans.size())
+      while (ie > ib && isBlank(items[ie - 1])) --ie;  // a broken line ends without its blanks
+    lines.push_back(Line{ib, ie, widthOf(items, ib, ie)});
+  }
+}
+
+// Splits the items into lines: paragraphs at CR, LF and CR LF unless single-line, each wrapped
+// at maxWidth when asked.
+std::vector<Line> layout(const std::vector<Item>& items, int maxWidth, bool singleLine,
+                         bool wrapped, bool blanksOnly) {
+  std::vector<Line> lines;
+  for (size_t begin = 0;;) {
+    size_t end = begin;
+    while (end < items.size() && (singleLine || !isBreak(items[end]))) ++end;
+    if (wrapped && !singleLine) wrap(items, begin, end, maxWidth, blanksOnly, lines);
+    else lines.push_back(Line{begin, end, widthOf(items, begin, end)});
+    if (end >= items.size()) break;
+    begin = end + 1;
+    if (items[end].code == '\r' && begin < items.size() && items[begin].code == '\n') ++begin;
+  }
   return lines;
 }
 
@@ -111,6 +184,18 @@ int TextDc::setBkMode(int mode) {
 void TextDc::plot(int x, int y, COLORREF c, const Clip* clip) {
   if (clip && (x < clip->left || x >= clip->right || y < clip->top || y >= clip->bottom)) return;
   setPixel(x, y, c);
+}
+
+int TextDc::fitBytes(const char* text, int n, int width) const {
+  int i = 0;
+  for (int w = 0; i < n;) {
+    uint16_t code;
+    const int len = gbkChar(text, n, i, code);
+    w += font_->glyph(code).advance;
+    if (w > width) break;
+    i += len;
+  }
+  return i;
 }
 
 int TextDc::textWidth(const char* text, int n) const {
@@ -161,7 +246,8 @@ int TextDc::drawText(const char* text, int n, RECT& r, unsigned flags) {
   if (n < 0) n = static_cast<int>(std::char_traits<char>::length(text));
   const bool single = flags & DT_SINGLELINE;
   std::vector<Item> items = itemsOf(*font_, text, n, !(flags & DT_NOPREFIX));
-  std::vector<Line> lines = layout(items, r.right - r.left, single, flags & DT_WORDBREAK);
+  std::vector<Line> lines =
+      layout(items, r.right - r.left, single, flags & DT_WORDBREAK, flags & DT_BLANKBREAK);
   const int h = font_->cellHeight();
   const int height = static_cast<int>(lines.size()) * h;
   if (flags & DT_CALCRECT) {
@@ -176,10 +262,19 @@ int TextDc::drawText(const char* text, int n, RECT& r, unsigned flags) {
   else if (single && (flags & DT_BOTTOM)) y = r.bottom - h;
   const Clip clip{r.left, r.top, r.right, r.bottom};
   const Clip* cp = (flags & DT_NOCLIP) ? nullptr : &clip;
-  for (const Line& l : lines) {
+  const int room = r.right - r.left;
+  for (Line l : lines) {
     int x = r.left;
-    if (flags & DT_CENTER) x = r.left + (r.right - r.left - l.width) / 2;
-    else if (flags & DT_RIGHT) x = r.right - l.width;
+    if ((flags & DT_CUTEND) && l.width > room) {
+      const size_t end = l.end;
+      for (l.end = l.begin, l.width = 0; l.end < end && l.width + items[l.end].width <= room;
+           ++l.end)
+        l.width += items[l.end].width;
+    } else if (flags & DT_CENTER) {
+      x = r.left + (room - l.width) / 2;
+    } else if (flags & DT_RIGHT) {
+      x = r.right - l.width;
+    }
     drawItems(*font_, x, y, items, l.begin, l.end, text_, bk_, bkMode_ == OPAQUE,
               [this, cp](int px, int py, COLORREF c) { plot(px, py, c, cp); });
     y += h;

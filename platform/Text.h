@@ -18,6 +18,12 @@ constexpr unsigned DT_SINGLELINE = 0x0020;
 constexpr unsigned DT_NOCLIP = 0x0100;
 constexpr unsigned DT_CALCRECT = 0x0400;
 constexpr unsigned DT_NOPREFIX = 0x0800;
+// Flags of our own, in bits the window system leaves unused.
+// A line wider than the rectangle starts at its left edge whatever the alignment and ends with its
+// last whole character that fits: a name keeps its start and nothing of it passes the right edge.
+constexpr unsigned DT_CUTEND = 0x01000000;
+// With DT_WORDBREAK, lines break only at blanks: what stands between two blanks stays together.
+constexpr unsigned DT_BLANKBREAK = 0x02000000;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
@@ -43,9 +49,11 @@ class TextDc : public Dc {
   bool textOut(int x, int y, const std::string& s) { return textOut(x, y, s.data(), static_cast<int>(s.size())); }
 
   // Draws n bytes (n < 0: up to the terminator) into r by the flags: lines split at CR and LF,
-  // with DT_WORDBREAK also after blanks and between double-byte characters; "&x" underlines x
-  // and "&&" is "&" unless DT_NOPREFIX; clipped to r unless DT_NOCLIP. With DT_CALCRECT nothing
-  // is drawn and r's right and bottom are set to fit the text. Returns the height of the text.
+  // with DT_WORDBREAK also after blanks and between double-byte characters, except that a mark
+  // closing a phrase never starts a line and the last line never holds one character alone (the
+  // character before comes down with it); "&x" underlines x and "&&" is "&" unless DT_NOPREFIX;
+  // clipped to r unless DT_NOCLIP. With DT_CALCRECT nothing is drawn and r's right and bottom are
+  // set to fit the text. Returns the height of the text.
   int drawText(const char* text, int n, RECT& r, unsigned flags);
   int drawText(const std::string& s, RECT& r, unsigned flags) {
     return drawText(s.data(), static_cast<int>(s.size()), r, flags);
@@ -53,6 +61,8 @@ class TextDc : public Dc {
 
   // Width in pixels of n bytes on one line in the selected font (no prefix handling).
   int textWidth(const char* text, int n) const;
+  // How many of the n bytes make the longest run of whole characters at most width pixels wide.
+  int fitBytes(const char* text, int n, int width) const;
 
  private:
   struct Clip {

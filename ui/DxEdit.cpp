@@ -76,9 +76,12 @@ void CDxEdit::Draw() {
       const int shown = bFocus && !bCaret ? nLength : nLength + 1;
       dc.textOut(nX + nMarginLeft, nY + nMarginTop, szScratch, shown);
     } else {
-      // Too wide: right-aligned, so that the end of the text stays in view.
-      RECT r{area.left, area.top, area.right, calc.bottom};
-      dc.drawText(szScratch, nLength + 1, r, DT_RIGHT);
+      // Too wide: the text keeps its start at the margin and ends with the last whole character
+      // that fits; the caret follows it, so the box still shows it takes the keys.
+      const int caret = bFocus ? dc.textWidth("|", 1) : 0;
+      const int n = dc.fitBytes(szText, nLength, area.right - area.left - caret);
+      dc.textOut(area.left, area.top, szText, n);
+      if (bFocus && bCaret) dc.textOut(area.left + dc.textWidth(szText, n), area.top, "|", 1);
     }
   });
 }

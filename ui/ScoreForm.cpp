@@ -53,10 +53,12 @@ CScoreForm::Row CScoreForm::MakeRow(int seat) {
     if (p.bZiMo) row.extras += "自摸 ";
     if (p.bGangShangHua) row.extras += "杠上花 ";
     if (p.bGangShangPao) row.extras += "杠上炮 ";
-    if (p.bZiMo)
+    if (p.bZiMo) {
       row.how = "自摸";
-    else if (p.nPaySeat >= 0 && p.nPaySeat < 4)
-      row.how = std::string(pOwner->GetPlayer(p.nPaySeat)->szName) + "点炮";
+    } else if (p.nPaySeat >= 0 && p.nPaySeat < 4) {
+      row.payer = pOwner->GetPlayer(p.nPaySeat)->szName;
+      row.how = row.payer + "点炮";
+    }
   } else if (winners < 3 && pOwner->nDrawIndex >= MJ_WALL_SIZE) {
     // Only a hand that ran out of wall was settled, and so only then were the hands judged.
     row.status = p.bReadyAtEnd ? "有叫" : p.bHuaZhu ? "花猪" : "无叫";
@@ -77,20 +79,31 @@ void CScoreForm::Draw() {
     for (int seat = 0; seat < 4; ++seat) {
       Row row = MakeRow(seat);
       int t = nY + kRowTop[seat];
+      // A text too wide for its cell starts at the cell's left and is cut at its right.
       auto cell = [&](const std::string& text, int left, int right) {
         RECT r{nX + left, t, nX + right, t + kRowHeight};
-        dc.drawText(text, r, DT_CENTER);
+        dc.drawText(text, r, DT_CENTER | DT_CUTEND);
       };
       cell(row.name, 30, 92);
       cell(row.balance, 97, 170);
       if (row.fans.size() >= 10) {
-        // Several fans wrap into a wider, taller box.
+        // Several fans wrap into a wider, taller box, never inside a fan's name.
         RECT r{nX + 164, t, nX + 238, t + 45};
-        dc.drawText(row.fans, r, DT_WORDBREAK);
+        dc.drawText(row.fans, r, DT_WORDBREAK | DT_BLANKBREAK);
       } else {
         cell(row.fans, 174, 238);
       }
       cell(row.extras, 242, 303);
+      // A payer's name too long for its cell is cut before 点炮, which stays in view.
+      constexpr int kHowWidth = 384 - 307;
+      if (!row.payer.empty() &&
+          dc.textWidth(row.how.data(), static_cast<int>(row.how.size())) > kHowWidth) {
+        const std::string paid = row.how.substr(row.payer.size());
+        const int room = kHowWidth - dc.textWidth(paid.data(), static_cast<int>(paid.size()));
+        row.payer.resize(static_cast<size_t>(
+            dc.fitBytes(row.payer.data(), static_cast<int>(row.payer.size()), room)));
+        row.how = row.payer + paid;
+      }
       cell(row.how, 307, 384);
       cell(row.status, 388, 446);
     }

@@ -25,6 +25,7 @@ class CScoreForm final : public CBitForm {
   // The texts of one seat's row: name, balance, fans, extras, how, status.
   struct Row {
     std::string name, balance, fans, extras, how, status;
+    std::string payer;  // the name that starts `how` when a discard paid
   };
   Row MakeRow(int seat);
 

@@ -107,7 +107,7 @@ def plate():
     img.paste(body, (0, 0), mask)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, Wd - 1, Hd - 1), 10 * SS, outline=GOLD, width=2 * SS)
-    # a coin before the digits (digits start at x + 110)
+    # a coin before the digits (digits start at x + 110); the name is cut at x + 86, left of it
     cx, cy = 96 * SS, 18 * SS
     d.ellipse((cx - 9 * SS, cy - 9 * SS, cx + 9 * SS, cy + 9 * SS), fill=(240, 200, 70), outline=(150, 100, 20),
               width=SS)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Gbk.h"
 #include "platform/Surface.h"
@@ -98,9 +99,9 @@ TEST_F(TextFixture, WordBreakWrapsBetweenDoubleByteCharactersAndAfterBlanks) {
     int lines;
     int widest;
   } cases[] = {
-      {gbk("在轮到你选择出牌时候才可以存储进度"), 200, 2, 192},  // 17 characters: 16 fit
-      {"aaa bbb ccc", 42, 2, 42},                                 // the blank at the break goes
-      {"aaaaaaaaaa bb", 30, 2, 60},                              // a long word is not split
+      {gbk("请选择好定张之后再进行保存游戏进度。"), 200, 2, 192},  // 18 characters: 16 fit
+      {"aaa bbb ccc", 42, 2, 42},                                  // the blank at the break goes
+      {"aaaaaaaaaa bb", 30, 2, 60},                                // a long word is not split
       {gbk("该存档文件版本不兼容或者已经被损坏，请重新开始游戏。"), 200, 2, 192},
   };
   for (const Case& c : cases) {
@@ -108,6 +109,103 @@ TEST_F(TextFixture, WordBreakWrapsBetweenDoubleByteCharactersAndAfterBlanks) {
     EXPECT_EQ(dc.drawText(c.text, r, DT_CALCRECT | DT_WORDBREAK), 12 * c.lines) << c.text;
     EXPECT_EQ(r.right, c.widest) << c.text;
   }
+}
+
+// What drawText puts into a rectangle at (10, 10), against the expected lines written one by one
+// with textOut from the same left edge, each 12 px below the last.
+struct LayoutCase {
+  std::string text;
+  int width;
+  unsigned flags;
+  std::vector<std::string> lines;
+};
+
+void expectLines(const std::vector<LayoutCase>& cases) {
+  for (const LayoutCase& c : cases) {
+    pf::Surface got{300, 100}, want{300, 100};
+    pf::TextDc g{got}, w{want};
+    for (pf::TextDc* dc : {&g, &w}) {
+      dc->setBkMode(TRANSPARENT);
+      dc->setTextColor(kWhite);
+    }
+    RECT r{10, 10, 10 + c.width, 90};
+    g.drawText(c.text, r, c.flags);
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      w.textOut(10, 10 + 12 * static_cast<int>(i), c.lines[i]);
+    EXPECT_EQ(got.pixels, want.pixels) << pf::gbkToUtf8(c.text) << " in " << c.width << " px";
+  }
+}
+
+TEST_F(TextFixture, WrappedLinesStartWithNoClosingMarkAndEndOnNoLoneCharacter) {
+  expectLines({
+      // 17 characters where 16 fit: the mark, or the last character, takes one more down with it.
+      {gbk("存储进度失败，原来的进度没有改变。"),
+       200,
+       DT_WORDBREAK,
+       {gbk("存储进度失败，原来的进度没有改"), gbk("变。")}},
+      {gbk("在轮到你选择出牌时候才可以存储进度"),
+       200,
+       DT_WORDBREAK,
+       {gbk("在轮到你选择出牌时候才可以存储"), gbk("进度")}},
+      // A mark at a break inside the text, and after an ASCII word.
+      {gbk("一二三，四五六"), 36, DT_WORDBREAK, {gbk("一二"), gbk("三，四"), gbk("五六")}},
+      {gbk("ab cd，五"), 30, DT_WORDBREAK, {"ab", gbk("cd，"), gbk("五")}},
+      {gbk("一二三四，"), 48, DT_WORDBREAK, {gbk("一二三"), gbk("四，")}},
+      {gbk("输光啦,游戏结束"), 36, DT_WORDBREAK, {gbk("输光"), gbk("啦,游"), gbk("戏结束")}},
+      // As far as the width allows: a line never goes empty for it, and the last character stays
+      // alone rather than bring a mark to a line's start.
+      {gbk("一，"), 12, DT_WORDBREAK, {gbk("一"), gbk("，")}},
+      {gbk("一二"), 12, DT_WORDBREAK, {gbk("一"), gbk("二")}},
+      // A last line of two characters, or of one word, stays as it is.
+      {gbk("一二三四五"), 36, DT_WORDBREAK, {gbk("一二三"), gbk("四五")}},
+      {"aaa bbb c", 42, DT_WORDBREAK, {"aaa bbb", "c"}},
+      // Each paragraph ends on its own.
+      {gbk("一二三四\n五六七八"),
+       36,
+       DT_WORDBREAK,
+       {gbk("一二"), gbk("三四"), gbk("五六"), gbk("七八")}},
+  });
+}
+
+TEST_F(TextFixture, BlankBreakKeepsWhatStandsBetweenBlanksTogether) {
+  expectLines({
+      {gbk("清一色 大对子 "), 74, DT_WORDBREAK, {gbk("清一色 大"), gbk("对子 ")}},
+      {gbk("清一色 大对子 "), 74, DT_WORDBREAK | DT_BLANKBREAK, {gbk("清一色"), gbk("大对子 ")}},
+      {gbk("龙七对 清一色 带一九 "),
+       74,
+       DT_WORDBREAK | DT_BLANKBREAK,
+       {gbk("龙七对"), gbk("清一色"), gbk("带一九 ")}},
+      {gbk("清一色 将对 "), 74, DT_WORDBREAK | DT_BLANKBREAK, {gbk("清一色 将对 ")}},
+  });
+}
+
+TEST_F(TextFixture, CutEndKeepsTheStartAndWholeCharacters) {
+  expectLines({
+      {"Wiiiiiiiiiiiiiiiiiii", 62, DT_CUTEND, {"Wiiiiiiiii"}},
+      {"Wiiiiiiiiiiiiiiiiiii", 62, DT_CENTER | DT_CUTEND, {"Wiiiiiiiii"}},
+      {gbk("阿明阿明阿明阿明阿明"), 66, DT_CUTEND, {gbk("阿明阿明阿")}},
+      {gbk("ab阿明"), 23, DT_CUTEND, {"ab"}},
+  });
+  // Text that fits is placed as the alignment says.
+  pf::Surface a{300, 100}, b{300, 100};
+  pf::TextDc da{a}, db{b};
+  RECT r{10, 10, 72, 35};
+  da.drawText(gbk("阿明"), r, DT_CENTER | DT_CUTEND);
+  db.drawText(gbk("阿明"), r, DT_CENTER);
+  EXPECT_EQ(a.pixels, b.pixels);
+}
+
+TEST_F(TextFixture, FitBytesNeverSplitsACharacter) {
+  struct Case {
+    std::string text;
+    int width, bytes;
+  } cases[] = {
+      {gbk("中文字"), 30, 4}, {gbk("中文字"), 36, 6}, {gbk("ab中"), 17, 2}, {gbk("ab中"), 24, 4},
+      {"abc", 0, 0},          {"\xD6", 6, 1},  // half a character counts one cell
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dc.fitBytes(c.text.data(), static_cast<int>(c.text.size()), c.width), c.bytes)
+        << c.text;
 }
 
 TEST_F(TextFixture, DrawTextClipsToItsRectangleAndCutsPartialLines) {

@@ -1,5 +1,8 @@
 // The name and opponent choice: [Avatar], the arrows, the face strip and the seat regions.
+#include <cstring>
+
 #include "ScreenFixture.h"
+#include "display/MjDraw.h"
 #include "ui/DxEdit.h"
 
 namespace {
@@ -86,6 +89,61 @@ TEST_F(NameTest, LongNameIsCutAtTwentyBytes) {
   for (char c : std::string("abcdefghijklmnopqrstuvwxyz")) dlg().OnChar(static_cast<uint8_t>(c));
   dlg().OnChar(13);
   EXPECT_STREQ(mj().player[0].szName, "abcdefghijklmnopqrst");
+}
+
+// A 20-letter name stays inside the name box while it is typed and inside its plate on the table:
+// it starts where a short name starts and is cut at the right, on the plate before the coins.
+TEST_F(NameTest, ATwentyLetterNameStaysInItsBoxAndOnItsPlate) {
+  const std::string name = "Wiiiiiiiiiiiiiiiiiii";
+  dlg().Show();
+  CDxEdit& box = *dlg().pNameEdit;
+  Click(box.nX + 10, box.nY + 10);
+  ASSERT_EQ(box.bFocus, 1);
+  Type(std::string(static_cast<size_t>(box.nLength), '\b'));
+  ASSERT_EQ(box.nLength, 0);
+  box.bCaret = 0;
+  const auto empty = Pixels();
+  Type("W");
+  box.bCaret = 0;
+  const auto shortName = Pixels();
+  Type(name.substr(1));
+  ASSERT_EQ(box.GetText(), name);
+  // The text area and the first letter's cell.
+  const int left = box.nX + 5, top = box.nY + 5, right = box.nX + box.rcBackground.right - 5;
+  const Changes w = Diff(empty, shortName, left, top, left + 6, top + 12);
+  ASSERT_FALSE(w.empty());
+  for (uint8_t caret : {1, 0}) {
+    box.bCaret = caret;
+    const auto typed = Pixels(caret ? "name-box-long" : "name-box-long-blank");
+    const Changes c = Diff(empty, typed);
+    EXPECT_GE(c.left, left);
+    EXPECT_LE(c.right, right);
+    EXPECT_GE(c.top, top);
+    EXPECT_LE(c.bottom, top + 12);
+    EXPECT_EQ(Diff(empty, typed, left, top, left + 6, top + 12).mask, w.mask)
+        << "the name starts with its W";
+    EXPECT_EQ(c.right > right - 6, caret == 1) << "the caret after the last whole letter";
+  }
+
+  Type("\r");
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
+  ASSERT_STREQ(mj().player[0].szName, name.c_str());
+  const MjPoint plate = mj().mjDraw->ptPlate[0];
+  const auto onTable = Pixels("plate-long-name");
+  std::strcpy(mj().player[0].szName, "");
+  const auto noName = Pixels();
+  std::strcpy(mj().player[0].szName, "W");
+  const auto shortPlate = Pixels();
+  std::strcpy(mj().player[0].szName, name.c_str());
+  const Changes c = Diff(noName, onTable);
+  EXPECT_GE(c.left, plate.x + 20);
+  EXPECT_LE(c.right, plate.x + 87) << "the coin sign and the digits stay clear";
+  EXPECT_GE(c.top, plate.y + 12);
+  EXPECT_LE(c.bottom, plate.y + 32);
+  EXPECT_GT(c.right, plate.x + 80) << "cut at the right, not shortened";
+  EXPECT_EQ(Diff(noName, onTable, plate.x + 20, plate.y + 12, plate.x + 26, plate.y + 24).mask,
+            Diff(noName, shortPlate, plate.x + 20, plate.y + 12, plate.x + 26, plate.y + 24).mask)
+      << "the name starts with its W where a short one starts";
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ TEST_F(SheetTest, RowsOfAHandWithOneWinner) {
   EXPECT_EQ(r1.fans, "清一色 将对 ");  // 12 bytes: wrapped in the taller box
   EXPECT_EQ(r1.extras, "根1 ");
   EXPECT_EQ(r1.how, "丽丽点炮");
+  EXPECT_EQ(r1.payer, "丽丽");
   EXPECT_EQ(r1.status, "");
   EXPECT_EQ(pScoreForm->MakeRow(3).balance, "-1600");
   EXPECT_EQ(pScoreForm->MakeRow(0).status, "有叫");
@@ -59,6 +60,82 @@ TEST_F(SheetTest, RowsOfAHandWithOneWinner) {
   seat(0).bHu = seat(2).bHu = 1;
   EXPECT_EQ(pScoreForm->MakeRow(0).fans, "平胡");
   EXPECT_EQ(pScoreForm->MakeRow(3).status, "");
+}
+
+// A 20-letter name starts at its cell's left and is cut at the cell's right; as the payer it is cut
+// before 点炮. The fans wrap between fan names only.
+TEST_F(SheetTest, LongNamesAndFansStayInTheirCells) {
+  const std::string name = "Wiiiiiiiiiiiiiiiiiii";
+  OneWinner();
+  seat(1).bFan[4] = 0;
+  seat(1).bFan[3] = 1;  // 清一色 大对子
+  seat(1).nPaySeat = 0;
+  pScoreForm->Show();
+  ASSERT_EQ(pScoreForm->MakeRow(1).fans, "清一色 大对子 ");
+  const int x = pScoreForm->nX, y = pScoreForm->nY;
+  const int t0 = y + 120, t1 = y + 175;  // the rows of seats 0 and 1
+  seat(1).bHu = 0;
+  const auto noWin = Pixels();
+  seat(1).bHu = 1;
+  std::strcpy(seat(0).szName, "");
+  const auto none = Pixels();
+  std::strcpy(seat(0).szName, "W");
+  const auto shortName = Pixels();
+  std::strcpy(seat(0).szName, name.c_str());
+  const auto sheet = Pixels("score-sheet-long-name");
+  const Changes w = Diff(none, shortName, x + 30, t0, x + 92, t0 + 12);
+  ASSERT_FALSE(w.empty());
+  const auto startsWithW = [&](const Changes& c, int t) {
+    return Diff(none, sheet, c.left, t, c.left + 7, t + 12).mask == Diff(none, shortName, w.left, t0, w.left + 7, t0 + 12).mask;
+  };
+
+  // The name: eight bold letters of 7 px from the cell's left, the ninth would pass its right.
+  const Changes nameCell = Diff(none, sheet, 0, t0, 800, t0 + 25);
+  EXPECT_GE(nameCell.left, x + 30);
+  EXPECT_LE(nameCell.left, x + 31);
+  EXPECT_LE(nameCell.right, x + 92);
+  EXPECT_GT(nameCell.right, x + 79);
+  EXPECT_TRUE(startsWithW(nameCell, t0));
+  // 点炮 after W and six i: 75 of the cell's 77 px, centred one pixel in; alone it stands 25 in.
+  const Changes how = Diff(noWin, sheet, x + 303, t1, x + 388, t1 + 25);
+  EXPECT_GE(how.left, x + 308);
+  EXPECT_LE(how.left, x + 309);
+  EXPECT_LE(how.right, x + 384);
+  EXPECT_TRUE(startsWithW(how, t1));
+  EXPECT_EQ(Diff(noWin, sheet, x + 308 + 49, t1, x + 308 + 75, t1 + 12).mask,
+            Diff(noWin, none, x + 307 + 25, t1, x + 307 + 51, t1 + 12).mask);
+
+  // The fans: 清一色 on the first line, 大对子 whole on the second, 13 px a bold character.
+  const int left = x + 164;
+  const Changes line1 = Diff(noWin, sheet, left, t1, x + 238, t1 + 12);
+  const Changes line2 = Diff(noWin, sheet, left, t1 + 12, x + 238, t1 + 24);
+  EXPECT_FALSE(line1.empty());
+  EXPECT_LE(line1.right, left + 39);
+  EXPECT_GT(line2.right, left + 26) << "子 stays with 大对";
+  EXPECT_LE(line2.right, left + 39);
+  EXPECT_TRUE(Diff(noWin, sheet, left, t1 + 24, x + 238, t1 + 45).empty());
+}
+
+// The message of a save that failed: its last line holds the closing mark with a character.
+TEST_F(SheetTest, AMessageEndsOnNoLoneMark) {
+  OneWinner();
+  pScoreForm->Show();
+  dir.write("Save", "a file in the way");
+  ClickButton(pScoreForm, SCORE_EXIT);
+  ASSERT_EQ(bShowMessage, 1);
+  ASSERT_EQ(pShowMessageForm->strText, "存储进度失败，原来的进度没有改变。");
+  const auto shown = Pixels("message-save-failed");
+  pShowMessageForm->strText.clear();
+  const auto blank = Pixels();
+  const int x = pShowMessageForm->nX + 20, y = pShowMessageForm->nY + 35;
+  const Changes line1 = Diff(blank, shown, x, y, x + 200, y + 12);
+  const Changes line2 = Diff(blank, shown, x, y + 12, x + 200, y + 24);
+  EXPECT_GT(line1.right, x + 168) << "15 characters";
+  EXPECT_LE(line1.right, x + 180);
+  EXPECT_LT(line2.left, x + 12) << "变";
+  EXPECT_GT(line2.right, x + 12) << "。";
+  EXPECT_LE(line2.right, x + 24);
+  EXPECT_TRUE(Diff(blank, shown, x, y + 24, x + 200, y + 35).empty());
 }
 
 // A whole hand from the name dialog, seat 0 played simply: the sheet comes up with the records'

@@ -205,7 +205,7 @@ TEST_F(EditTest, TypedBytesAndBackspace) {
   EXPECT_EQ(std::string(out, 4), "xxx-") << "no terminator";
 }
 
-TEST_F(EditTest, LongTextKeepsItsEndInView) {
+TEST_F(EditTest, LongTextKeepsItsStartInsideTheBox) {
   dir.write("input.bmp", MakeBmp(100, 22, [](int, int) { return 0xFFFFFF; }));
   CDxEdit e(Path("input.bmp"));
   e.SetPos(100, 100);
@@ -221,15 +221,33 @@ TEST_F(EditTest, LongTextKeepsItsEndInView) {
   e.bCaret = 0;
   e.Draw();
   EXPECT_EQ(Count(117, 105, 123, 117, 0x000000), 0);
-  // Too long for the 90 px area: right-aligned, the caret at the right edge, nothing left of it.
+  // Too long for the 90 px area: still from the left margin, as many whole characters as leave
+  // room for the caret (14 of 6 px), the caret right after them, nothing past the area.
+  auto inked = [&](int x0, int x1) { return Count(x0, 100, x1, 122, 0x000000) > 0; };
+  e.SetText("W" + std::string(40, 'i'));
+  for (uint8_t caret : {1, 0}) {
+    Clear();
+    e.bCaret = caret;
+    e.Draw();
+    EXPECT_TRUE(inked(105, 111)) << "the first letter at the margin";
+    EXPECT_FALSE(inked(100, 105));
+    EXPECT_EQ(inked(189, 195), caret == 1) << "the caret after the 14th character";
+    EXPECT_FALSE(inked(195, 200));
+    if (caret) Dump(FramePath("widgets_edit.png"));
+  }
+  // Unfocused, the caret's room goes to the text: 15 characters.
   Clear();
-  e.bCaret = 1;
-  e.SetText(std::string(40, 'm') + "z");
+  e.bFocus = 0;
   e.Draw();
-  EXPECT_GT(Count(189, 105, 195, 117, 0x000000), 0) << "the caret ends at x - 5 + width";
-  EXPECT_EQ(Count(195, 100, 200, 122, 0x000000), 0);
-  EXPECT_EQ(Count(100, 100, 105, 122, 0x000000), 0) << "the start is cut at the margin";
-  Dump(FramePath("widgets_edit.png"));
+  EXPECT_TRUE(inked(105, 111));
+  EXPECT_TRUE(inked(189, 195));
+  EXPECT_FALSE(inked(195, 200));
+  // A double-byte character is never cut: seven of 12 px fill 84 px and the eighth stays out.
+  Clear();
+  e.SetText("中文中文中文中文中文");
+  e.Draw();
+  EXPECT_TRUE(inked(183, 189));
+  EXPECT_FALSE(inked(189, 200));
 }
 
 using TrackBarTest = UiFixture;
