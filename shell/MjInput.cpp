@@ -159,19 +159,18 @@ void CMj::OnMouseMove(int x, int y) {
   // pointer really is.
   nMouseX = x;
   nMouseY = y;
-  if (buttons->MouseMove(x, y) >= 0) {
-    Redraw();
+  bool changed = buttons->MouseMove(x, y) >= 0;
+  for (int i = 0; !changed && i < nLinkCount; ++i) changed = links[i].MouseMove(x, y);
+  // The hand follows the pointer even on a move that changed a hover: one quick move (moves in the
+  // queue are merged) from a button onto a tile must raise it, or the click after it finds nothing
+  // raised; a button left hovered when a screen over the table closed would swallow that move.
+  // The same move from a raised tile onto a button lowers the tile.
+  CMjPlayer& me = player[0];
+  if ((bHumanCanPlay || me.bGangChoosing) && mjDraw->HoverHand(x, y, me)) {
+    HoverChanged();  // redraws
     return;
   }
-  for (int i = 0; i < nLinkCount; ++i) {
-    if (links[i].MouseMove(x, y)) {
-      Redraw();
-      return;
-    }
-  }
-  CMjPlayer& me = player[0];
-  if (!bHumanCanPlay && !me.bGangChoosing) return;
-  if (mjDraw->HoverHand(x, y, me)) HoverChanged();
+  if (changed) Redraw();
 }
 
 void CMj::OnLButtonUp(int x, int y) {

@@ -1,12 +1,18 @@
 // The human's hand played with the mouse, through the message queue as the window delivers it:
 // hover raises a tile and a left click discards it, the right button discards the drawn tile or
-// passes, and the kong choice is made by hovering a candidate and clicking.
+// passes, and the kong choice is made by hovering a candidate and clicking. One move and one click
+// do the same after a screen or a message over the table has closed.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "display/MjDraw.h"
+#include "shell/WndProc.h"
 #include "support/HandGame.h"
+#include "ui/DxSound.h"
 
 namespace {
 
@@ -69,6 +75,27 @@ class HandInput : public ::testing::Test {
   void ClickButton(const CBitButton* b) {
     ASSERT_GT(b->FrameWidth(), 0) << "the button's picture is loaded";
     Click(b->nX + b->FrameWidth() / 2, b->nY + b->Height() / 2);
+  }
+  // The pointer onto a button, then a click, the button hovered as it is pressed. Two moves: the
+  // first may only clear the hover of the button the pointer leaves.
+  void Press(const CBitButton* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->bVisible && b->bEnabled);
+    ASSERT_GT(b->FrameWidth(), 0) << "the button's picture is loaded";
+    const int x = b->nX + b->FrameWidth() / 2, y = b->nY + b->Height() / 2;
+    Move(x - 1, y);
+    Move(x, y);
+    ASSERT_EQ(b->bHover, 1);
+    Click(x, y);
+  }
+  CBitButton* Button(int i) { return mj().buttons->GetButton(i); }
+  // An item's price leaves the table, so the coins of the four no longer add up: that alone is
+  // what the invariants may have found. The price is put back.
+  void PaidForAnItem() {
+    me().nCoins += 100;
+    const std::string first = g->firstError.substr(0, g->firstError.find('\n'));
+    EXPECT_TRUE(first.empty() || first == "coins sum to 39900; ") << g->firstError;
+    g->firstError.clear();
   }
   void Settle() {
     g->Run([] { return false; }, 20);
@@ -202,6 +229,162 @@ TEST_F(HandInput, KongChoiceByHoverAndClick) {
   EXPECT_EQ(me().meld[0].nCount, 4);
   EXPECT_EQ(me().CountMj(Tile("1w")), 4);
   EXPECT_TRUE(me().bGot) << "the replacement is drawn";
+}
+
+// Counts the effects the table asks for, whatever the sound device makes of them.
+class CountingSound : public CDxSound {
+ public:
+  using CDxSound::CDxSound;
+  void PlayEffect(int slot) override {
+    ++played[slot];
+    CDxSound::PlayEffect(slot);
+  }
+  std::map<int, int> played;
+};
+
+// A screen or a message over the table takes the clicks that close it; the table's button that
+// opened it is left hovered. Then one move onto a tile raises it and one click plays it, as on a
+// table where nothing was ever opened: a discard, or a mark while 换牌 chooses its tiles.
+TEST_F(HandInput, TheFirstMoveAndClickAfterAScreenClosesAct) {
+  enum class Then { Discard, Mark };
+  struct Case {
+    const char* what;
+    std::function<void()> openAndClose;
+    Then then;
+    bool paid;
+  } const cases[] = {
+      {"the item window, see-all used",
+       [this] {
+         Press(Button(BTN_ITEM));
+         Press(pItemForm->buttons.GetButton(ITEM_SHOW));
+         EXPECT_EQ(me().nItemShow, 0);
+       },
+       Then::Discard, true},
+      {"the item window, hidden discard used",
+       [this] {
+         Press(Button(BTN_ITEM));
+         Press(pItemForm->buttons.GetButton(ITEM_HIDE));
+         EXPECT_EQ(me().bHideNext, 1);
+       },
+       Then::Discard, true},
+      {"the item window, pressed off",
+       [this] {
+         Press(Button(BTN_ITEM));
+         Move(400, 250);
+         Click(400, 250);
+       },
+       Then::Discard, false},
+      {"the item window, exchange used",
+       [this] {
+         Press(Button(BTN_ITEM));
+         Press(pItemForm->buttons.GetButton(ITEM_EXCHANGE));
+         EXPECT_EQ(mj().nChoosePhase, 2);
+       },
+       Then::Mark, true},
+      {"a refusal message over the table",
+       [this] {
+         g->seat(1).nCoins += me().nCoins - 99;
+         me().nCoins = 99;
+         Press(Button(BTN_ITEM));
+         Press(pItemForm->buttons.GetButton(ITEM_SHOW));
+         ASSERT_EQ(bShowMessage, 1);
+         Press(pShowMessageForm->buttons.GetButton(0));
+         EXPECT_EQ(bShowMessage, 0);
+         EXPECT_EQ(me().nItemShow, 1) << "nothing bought";
+       },
+       Then::Discard, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    ASSERT_NO_FATAL_FAILURE(DealPlain());
+    ASSERT_NO_FATAL_FAILURE(c.openAndClose());
+    if (c.paid) PaidForAnItem();
+    ASSERT_EQ(nCurrentScene, SCENE_TABLE);
+    ASSERT_TRUE(mj().CanHumanDiscard());
+    const int pos = 6;
+    const tagMj t = At(pos);
+    const int before = Held(t);
+    Move(X(pos), kY);
+    EXPECT_EQ(me().nSelect, pos) << "raised by the first move";
+    EXPECT_EQ(Button(BTN_ITEM)->bHover, 0);
+    Click(X(pos), kY);
+    if (c.then == Then::Mark) {
+      EXPECT_EQ(me().bExchangeMark[pos], 1) << "marked by the first click";
+      EXPECT_EQ(Held(t), before);
+    } else {
+      ExpectDiscarded(t, before);
+    }
+  }
+}
+
+// The settings screen opens from the menu bar and leaves the bar open when it closes. One move
+// onto a tile raises it; the click then closes the bar, as it does on a table where the screen was
+// never opened, and the next click discards.
+TEST_F(HandInput, TheFirstMoveAfterTheSettingsScreenRaisesTheTile) {
+  for (bool settings : {false, true}) {
+    SCOPED_TRACE(settings ? "after the settings screen" : "the bar alone");
+    Fresh();
+    ASSERT_NO_FATAL_FAILURE(DealPlain());
+    Press(Button(BTN_MAINMENU));
+    ASSERT_TRUE(Button(BTN_SETTINGS)->bVisible);
+    if (settings) {
+      Press(Button(BTN_SETTINGS));
+      ASSERT_EQ(nCurrentScene, SCENE_SETTINGS);
+      Press(pSetForm->buttons.GetButton(1));  // close
+      ASSERT_EQ(nCurrentScene, SCENE_TABLE);
+    }
+    const int pos = 3;
+    const tagMj t = At(pos);
+    const int before = Held(t);
+    Move(X(pos), kY);
+    EXPECT_EQ(me().nSelect, pos) << "raised by the first move";
+    Click(X(pos), kY);
+    EXPECT_FALSE(Button(BTN_SETTINGS)->bVisible) << "the bar is closed";
+    EXPECT_EQ(Held(t), before);
+    Click(X(pos), kY);
+    ExpectDiscarded(t, before);
+  }
+}
+
+// A quick move from a raised tile straight onto a button lowers the tile; back on the hand, the
+// tile under the pointer rises on that same move. A button entered sounds once, a tile raised
+// clicks once, and nothing else sounds.
+TEST_F(HandInput, AMoveOntoAButtonLowersTheRaisedTile) {
+  ASSERT_NO_FATAL_FAILURE(DealPlain());
+  delete pDxSound;
+  auto* sound = new CountingSound(hMainWnd);
+  pDxSound = sound;
+  const CBitButton* item = Button(BTN_ITEM);
+  const CBitButton* menu = Button(BTN_MAINMENU);
+  const int ix = item->nX + item->FrameWidth() / 2, iy = item->nY + item->Height() / 2;
+  const int mx = menu->nX + menu->FrameWidth() / 2, my = menu->nY + menu->Height() / 2;
+  struct Step {
+    const char* what;
+    int x, y;
+    int select;           // nSelect after the move
+    int entered, raised;  // effects 6 and 5 heard on the move
+  } const steps[] = {
+      {"onto a tile", X(4), kY, 4, 0, 1},
+      {"onto the item button", ix, iy, -1, 1, 0},
+      {"back onto a tile", X(9), kY, 9, 0, 1},
+      {"onto the item button again", ix, iy, -1, 1, 0},
+      // The array stops at the item button, whose hover clears; the menu button is entered on a
+      // later move.
+      {"onto the main menu beside it", mx, my, -1, 0, 0},
+      {"onto the drawn tile", X(13), kY, 13, 0, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    sound->played.clear();
+    Move(s.x, s.y);
+    EXPECT_EQ(me().nSelect, s.select);
+    EXPECT_EQ(sound->played[6], s.entered);
+    EXPECT_EQ(sound->played[5], s.raised);
+    int others = 0;
+    for (const auto& [slot, n] : sound->played) others += slot == 5 || slot == 6 ? 0 : n;
+    EXPECT_EQ(others, 0);
+  }
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ class HandTable : public ::testing::Test {
     g.backend.mouseMove(x, y);
     g.backend.runFor(20);
   }
-  // A move as the mouse mostly sends it, in steps: the step that leaves a button tells only the
-  // button.
+  // A move as the mouse mostly sends it, in steps: a step from one button onto another may only
+  // clear the first one's hover.
   void Move(int x, int y) {
     Jump(x - 1, y);
     Jump(x, y);
