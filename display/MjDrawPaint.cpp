@@ -541,12 +541,8 @@ void CMjDraw::DrawFlying() {
   switch (nAnimKind) {
     case 1: BltWhole(Pics.chip, ptFlyNow.x, ptFlyNow.y); break;
     case 3:
-      if (bFlyFaceDown) {
-        BltDeskCell(Pics.tableMjBack, 7, 3, ptFlyNow.x, ptFlyNow.y);
-        break;
-      }
-      BltDeskCell(Pics.tableMj, 7, 3, ptFlyNow.x, ptFlyNow.y);
-      DrawFaceImage(Pics.laidPng[8][1].get(), lpDDSPla, mjFlying, ptFlyNow.x, ptFlyNow.y);
+      BltDeskCell(bFlyFaceDown ? Pics.tableMjBack : Pics.tableMj, 7, 3, ptFlyNow.x, ptFlyNow.y);
+      if (!bFlyFaceDown) DrawFaceImage(Pics.laidPng[8][1].get(), lpDDSPla, mjFlying, ptFlyNow.x, ptFlyNow.y);
       break;
     case 4: DrawWallStack(ptFlyNow.x, ptFlyNow.y, nFlySide, 6, 1, 1.0); break;
     default: break;

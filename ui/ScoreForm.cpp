@@ -12,6 +12,7 @@ CxImage* pSheetImage = nullptr;
 
 const int kRowTop[4] = {120, 175, 228, 280};
 constexpr int kRowHeight = 25;
+constexpr int kHowLeft = 307, kHowRight = 384;  // the cell of how the seat won
 }  // namespace
 
 CScoreForm::CScoreForm(const std::string& picture, CMj* owner) : CBitForm(picture, owner) {
@@ -95,7 +96,7 @@ void CScoreForm::Draw() {
       }
       cell(row.extras, 242, 303);
       // A payer's name too long for its cell is cut before 点炮, which stays in view.
-      constexpr int kHowWidth = 384 - 307;
+      constexpr int kHowWidth = kHowRight - kHowLeft;
       if (!row.payer.empty() &&
           dc.textWidth(row.how.data(), static_cast<int>(row.how.size())) > kHowWidth) {
         const std::string paid = row.how.substr(row.payer.size());
@@ -104,7 +105,7 @@ void CScoreForm::Draw() {
             dc.fitBytes(row.payer.data(), static_cast<int>(row.payer.size()), room)));
         row.how = row.payer + paid;
       }
-      cell(row.how, 307, 384);
+      cell(row.how, kHowLeft, kHowRight);
       cell(row.status, 388, 446);
     }
   });
