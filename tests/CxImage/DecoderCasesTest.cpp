@@ -384,6 +384,43 @@ TEST(TifDecoder, EveryOrientationAsTheStandardShowsIt) {
   }
 }
 
+// Position and resolution tags stored as FLOAT or DOUBLE, some holding NaN or values no int
+// holds, read by type and with the type guessed: the picture decodes, a position or resolution
+// that is no number leaves the offset or DPI as it was, one beyond an int is clamped. The
+// sanitizer build checks that no such value is converted.
+TEST(TifDecoder, FloatAndDoublePositionsAndResolutions) {
+  struct {
+    const char* file;
+    int32_t x, y, xDpi, yDpi;
+  } cases[] = {
+      {"position-nan.tif", 0, 0, 96, 96},
+      {"position-float-double.tif", 1, 2, 96, 96},
+      {"position-double-float-mm.tif", 3, 0, 96, 96},
+      {"position-huge.tif", -1000000000, 1000000000, 96, 96},
+      {"resolution-nan.tif", 0, 0, 96, 96},
+      {"resolution-float-double-cm.tif", 0, 0, 300, 183},
+      {"resolution-rational-position-float.tif", -1, 4, 300, 300},
+  };
+  for (const auto& c : cases) {
+    const std::string file =
+        imgtest::readFile(std::filesystem::path(MJ_SOURCE_DIR) / "tests/data/tiff" / c.file);
+    ASSERT_FALSE(file.empty()) << c.file;
+    for (uint32_t type : {CXIMAGE_FORMAT_TIF, CXIMAGE_FORMAT_UNKNOWN}) {
+      SCOPED_TRACE(std::string(c.file) + " as type " + std::to_string(type));
+      CxImage img;
+      ASSERT_TRUE(imgtest::decode(img, file, type)) << img.GetLastError();
+      EXPECT_EQ(img.GetType(), uint32_t(CXIMAGE_FORMAT_TIF));
+      ASSERT_EQ(img.GetWidth(), 2u);
+      EXPECT_EQ(img.GetPixelIndex(0, 1), 10);  // top row first in the file
+      EXPECT_EQ(img.GetPixelIndex(1, 0), 40);
+      EXPECT_EQ(img.GetXOffset(), c.x);
+      EXPECT_EQ(img.GetYOffset(), c.y);
+      EXPECT_EQ(img.GetXDPI(), c.xDpi);
+      EXPECT_EQ(img.GetYDPI(), c.yDpi);
+    }
+  }
+}
+
 // A grey JPEG of 8 x 8 pixels whose frame header then claims w x h.
 std::string jpegClaiming(uint16_t w, uint16_t h) {
   jpeg_compress_struct c{};
@@ -600,9 +637,10 @@ std::string exifJpeg(bool motorola, const std::vector<ExifEntry>& entries) {
   std::string tiff = (motorola ? "MM" : "II") + num(42, 2) + num(8, 4) + num(entries.size(), 2);
   std::string data;
   for (const ExifEntry& e : entries) {
-    const int size = e.format == 3 ? 2 : (e.format == 5 || e.format == 12) ? 8 : 4;
+    const bool rational = e.format == 5 || e.format == 10;
+    const int size = e.format == 3 ? 2 : (rational || e.format == 12) ? 8 : 4;
     std::string value =
-        e.format == 5 ? num(e.bits >> 32, 4) + num(e.bits & 0xFFFFFFFF, 4) : num(e.bits, size);
+        rational ? num(e.bits >> 32, 4) + num(e.bits & 0xFFFFFFFF, 4) : num(e.bits, size);
     tiff += num(e.tag, 2) + num(e.format, 2) + num(1, 4);
     if (size > 4) {
       tiff += num(dataAt + data.size(), 4);
@@ -682,6 +720,42 @@ TEST(JpegDecoder, ExifNumbersInTheFilesByteOrderAndValuesNoIntHolds) {
       EXPECT_EQ(jpg.GetXDPI(), c.xDpi);
       EXPECT_EQ(jpg.GetExifInfo().ISOequivalent, c.iso);
     }
+  }
+}
+
+// EXIF decodes a file in memory, as the decoder reads it.
+EXIFINFO exifOf(const std::string& file) {
+  std::FILE* f = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
+  EXPECT_TRUE(f);
+  if (!f) return {};
+  CxIOFile stream(f);
+  CxImageJPG jpg;
+  EXPECT_TRUE(jpg.Decode(&stream)) << jpg.GetLastError();
+  std::fclose(f);
+  return jpg.GetExifInfo();
+}
+
+// RATIONAL is two unsigned numbers, SRATIONAL two signed ones: the same bits 0xFFFFFFFF / 1 are
+// 4294967295 in the one and -1 in the other. As an orientation, 4294967295 is no int and leaves
+// the one before.
+TEST(JpegDecoder, ExifRationalsUnsignedAndSigned) {
+  constexpr uint16_t kOrientation = 0x0112, kExposureTime = 0x829A, kExposureBias = 0x9204;
+  constexpr uint16_t kShort = 3, kRational = 5, kSRational = 10;
+  const uint64_t allOnesOverOne = (uint64_t{0xFFFFFFFF} << 32) | 1;
+  for (bool motorola : {false, true}) {
+    SCOPED_TRACE(motorola ? "Motorola order" : "Intel order");
+    const EXIFINFO unsignedOnes =
+        exifOf(exifJpeg(motorola, {{kExposureTime, kRational, allOnesOverOne}}));
+    EXPECT_EQ(unsignedOnes.ExposureTime, 4294967295.0f);
+    const EXIFINFO half =
+        exifOf(exifJpeg(motorola, {{kExposureTime, kRational, (uint64_t{0x80000000} << 32) | 2}}));
+    EXPECT_EQ(half.ExposureTime, 1073741824.0f);
+    const EXIFINFO signedOnes =
+        exifOf(exifJpeg(motorola, {{kExposureBias, kSRational, allOnesOverOne}}));
+    EXPECT_EQ(signedOnes.ExposureBias, -1.0f);
+    const EXIFINFO orientation = exifOf(
+        exifJpeg(motorola, {{kOrientation, kShort, 3}, {kOrientation, kRational, allOnesOverOne}}));
+    EXPECT_EQ(orientation.Orientation, 3);
   }
 }
 
