@@ -102,26 +102,28 @@ TEST(BmpDecoder, TopDownRowsAndBareDib) {
   EXPECT_EQ(px[2], 255);
 }
 
+// With a budget of one pixel every Create that runs is refused and counted: an unchanged count
+// shows that no block was made.
+struct OnePixelBudget {
+  uint64_t was = CxImage::GetPixelBudget();
+  OnePixelBudget() { CxImage::SetPixelBudget(1); }
+  ~OnePixelBudget() { CxImage::SetPixelBudget(was); }
+};
+
 // A header that claims more rows than its file holds is refused before the picture's block is
-// made, whatever its depth, also one this decoder reads nothing of (else 70 bytes claiming
-// 16384 x 1024 at 48 bits take two blocks of 48 MB, the picture and its flipped copy). With a
-// budget of one pixel every Create that runs is refused and counted: an unchanged count shows
-// that no block was made.
+// made (else 70 bytes claiming 16384 x 1024 at 24 bits take two blocks of 48 MB, the picture and
+// its flipped copy).
 TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
-  struct Budget {
-    uint64_t was = CxImage::GetPixelBudget();
-    ~Budget() { CxImage::SetPixelBudget(was); }
-  } restore;
-  CxImage::SetPixelBudget(1);
+  OnePixelBudget budget;
   const std::string pal4(16, '\0');
   struct {
     const char* name;
     std::string file;
     bool creates;
   } cases[] = {
-      {"48 bits, 16384 x 1024 top-down", bmp(16384, -1024, 48, 0, 0, "", pal4), false},
-      {"24 bits, 16384 x 1024", bmp(16384, 1024, 24, 0, 0, "", pal4), false},
-      {"48 bits with its rows", bmp(4, 2, 48, 0, 0, "", std::string(48, '\0')), true},
+      {"24 bits, 16384 x 1024 top-down", bmp(16384, -1024, 24, 0, 0, "", pal4), false},
+      {"32 bits, widest and highest", bmp(INT32_MAX, INT32_MAX, 32, 0, 0, "", pal4), false},
+      {"24 bits with its rows", bmp(4, 2, 24, 0, 0, "", std::string(32, '\0')), true},
       // Run-length data may end the picture in its first two bytes: only the budget limits it.
       {"RLE8, 16384 x 1024", bmp(16384, 1024, 8, 1, 4, pal4, std::string("\0\x01", 2)), true},
   };
@@ -134,11 +136,62 @@ TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
     EXPECT_EQ(o.error, c.creates ? "Can't allocate memory" : "Error reading BMP info");
   }
   EXPECT_EQ(cases[0].file.size(), 70u);
-  // Within the budget, a depth the decoder cannot read still gives a picture, as before.
-  CxImage::SetPixelBudget(restore.was);
-  CxImage img;
-  EXPECT_TRUE(imgtest::decode(img, cases[2].file, CXIMAGE_FORMAT_BMP)) << img.GetLastError();
-  EXPECT_EQ(img.GetBpp(), 24);
+}
+
+// A depth whose pixels the decoder does not read, or a run-length code with a depth it is not made
+// for (bytes for 8 bits, nibbles for 4), is refused before a picture is made: these 70-byte
+// headers would otherwise decode into blank pictures as large as the budget allows.
+TEST(BmpDecoder, DepthsWithoutPixelsAndRunsForAnotherDepthAreRefused) {
+  const std::string pal4(16, '\0');
+  const char* const depth = "Error reading BMP info";
+  const char* const coding = "compression type not supported";
+  struct {
+    const char* name;
+    std::string file;
+    const char* error;
+  } cases[] = {
+      {"0 bits", bmp(2048, 1024, 0, 0, 0, "", pal4), depth},
+      {"0 bits, RLE8", bmp(2048, 1024, 0, 1, 0, "", pal4), depth},
+      {"0 bits, RLE4", bmp(2048, 1024, 0, 2, 0, "", pal4), depth},
+      {"0 bits, bit fields", bmp(2048, 1024, 0, 3, 0, "", pal4), depth},
+      {"2 bits", bmp(2048, 1024, 2, 0, 0, "", pal4), depth},
+      {"2 bits, RLE8", bmp(2048, 1024, 2, 1, 0, "", pal4), depth},
+      {"2 bits, RLE4", bmp(2048, 1024, 2, 2, 0, "", pal4), depth},
+      {"48 bits with its rows", bmp(4, 2, 48, 0, 0, "", std::string(48, '\0')), depth},
+      {"8192 bits, 2^30 wide", bmp(1 << 30, 1 << 24, 8192, 0, 0, "", pal4), depth},
+      {"1 bit, RLE8", bmp(2048, 1024, 1, 1, 0, "", pal4), coding},
+      {"1 bit, RLE4", bmp(2048, 1024, 1, 2, 0, "", pal4), coding},
+      {"4 bits, RLE8", bmp(2048, 1024, 4, 1, 0, "", pal4), coding},
+      {"8 bits, RLE4", bmp(2048, 1024, 8, 2, 0, "", pal4), coding},
+  };
+  {
+    OnePixelBudget budget;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const uint64_t refusals = CxImage::LastRefusal().count;
+      const Outcome o = decodeAs(c.file, CXIMAGE_FORMAT_BMP);
+      EXPECT_FALSE(o.ok);
+      EXPECT_EQ(o.error, c.error);
+      EXPECT_EQ(CxImage::LastRefusal().count, refusals);
+    }
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", type guessed");
+    CxImage img;
+    EXPECT_FALSE(imgtest::decode(img, c.file, CXIMAGE_FORMAT_UNKNOWN));
+    EXPECT_FALSE(img.IsValid());
+  }
+  // Each code with its own depth still decodes: nibbles 1 2 1 2, bytes 7 7 7.
+  CxImage nibbles;
+  ASSERT_TRUE(imgtest::decode(nibbles, bmp(4, 1, 4, 2, 0, pal4, std::string("\x04\x12\0\x01", 4)),
+                              CXIMAGE_FORMAT_BMP));
+  EXPECT_EQ(nibbles.GetPixelIndex(0, 0), 1);
+  EXPECT_EQ(nibbles.GetPixelIndex(3, 0), 2);
+  CxImage bytes;
+  ASSERT_TRUE(imgtest::decode(
+      bytes, bmp(3, 1, 8, 1, 0, std::string(1024, '\0'), std::string("\x03\x07\0\x01", 4)),
+      CXIMAGE_FORMAT_BMP));
+  EXPECT_EQ(bytes.GetPixelIndex(2, 0), 7);
 }
 
 // A load that asks only for the size: a BMP header gives it, anything else is no BMP at all,
