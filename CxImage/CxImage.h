@@ -134,6 +134,8 @@ class CxImage {
   int32_t GetYDPI() const { return info.yDPI; }
   void SetXDPI(int32_t dpi);
   void SetYDPI(int32_t dpi);
+  int32_t GetXOffset() const { return info.xOffset; }
+  int32_t GetYOffset() const { return info.yOffset; }
   uint32_t GetCodecOption(uint32_t imagetype = 0) const;
   bool SetCodecOption(uint32_t opt, uint32_t imagetype = 0);
   uint8_t GetJpegScale() const { return info.nJpegScale; }

@@ -73,6 +73,9 @@ bool CxImageBMP::Decode(CxFile* hFile) {
   const bool topDown = bmpHeader.biHeight < 0;
   if (topDown) bmpHeader.biHeight = -bmpHeader.biHeight;
   const uint32_t bits = bmpHeader.biBitCount;
+  // A depth whose pixels this decoder does not read would give a blank picture of any size.
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return fail("Error reading BMP info");
   const uint64_t w = static_cast<uint32_t>(bmpHeader.biWidth);
   const uint64_t h = static_cast<uint32_t>(bmpHeader.biHeight);
   if (bmpHeader.biSizeImage == 0) {
@@ -89,13 +92,19 @@ bool CxImageBMP::Decode(CxFile* hFile) {
     return true;
   }
 
-  // Uncompressed pixels must be in the file before a picture of their size is made; so must
-  // those of a depth this decoder reads nothing of, or their rows would cost memory for free.
+  // A coding the decoder cannot read is refused before the picture is made. Each run-length code
+  // is made for one depth: bytes (1) for 8 bits, nibbles (2) for 4.
+  const uint32_t compression = bmpHeader.biCompression;
+  const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+  if (bits <= 8 && compression != 0 && !rle) return fail("compression type not supported");
+  if ((bits == 24 && compression != 0) || (bits == 32 && compression != 0 && compression != 3))
+    return fail("unknown compression");
+
+  // Uncompressed pixels must be in the file before a picture of their size is made.
   const uint64_t fileRow = (uint64_t{bits} * w + 31) / 32 * 4;
-  const bool rle = (bits <= 8) && (bmpHeader.biCompression == 1 || bmpHeader.biCompression == 2);
   if (!rle) {
     const int64_t size = hFile->Size();
-    if (size >= 0 && fileRow * h > uint64_t(size)) return fail("Error reading BMP info");
+    if (size >= 0 && fileRow > uint64_t(size) / h) return fail("Error reading BMP info");
   }
 
   if (!Create(bmpHeader.biWidth, bmpHeader.biHeight, bits, CXIMAGE_FORMAT_BMP))
@@ -131,7 +140,7 @@ bool CxImageBMP::Decode(CxFile* hFile) {
   switch (bits) {
     case 16: {
       uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
-      if (bmpHeader.biCompression == 3) {
+      if (compression == 3) {
         uint8_t m[12];
         if (cxread::readAll(hFile, m, 12)) {
           masks[0] = le32(m);
@@ -149,22 +158,16 @@ bool CxImageBMP::Decode(CxFile* hFile) {
     case 4:
     case 8:
       seekData();
-      switch (bmpHeader.biCompression) {
-        case 0: hFile->Read(info.pImage, 1, head.biSizeImage); break;
-        case 1: RleDecode8(hFile); break;
-        case 2: RleDecode4(hFile); break;
-        default: return fail("compression type not supported");
-      }
+      if (compression == 1) RleDecode8(hFile);
+      else if (compression == 2) RleDecode4(hFile);
+      else hFile->Read(info.pImage, 1, head.biSizeImage);
       break;
     case 24:
       seekData();
-      if (bmpHeader.biCompression != 0) return fail("unknown compression");
       hFile->Read(info.pImage, 1, head.biSizeImage);
       break;
     case 32: {
       seekData();
-      if (bmpHeader.biCompression != 0 && bmpHeader.biCompression != 3)
-        return fail("unknown compression");
       const size_t n = static_cast<size_t>(h * w * 4);
       uint8_t* buf = static_cast<uint8_t*>(std::calloc(n, 1));
       if (!buf) return fail("can't allocate memory");

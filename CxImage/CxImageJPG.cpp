@@ -77,13 +77,6 @@ void errorExit(j_common_ptr cinfo) {
 // Warnings are not shown anywhere.
 void outputMessage(j_common_ptr) {}
 
-// A number from the file as a whole number: nothing when it is NaN, infinite or beyond an int,
-// so that such a value is ignored rather than converted.
-std::optional<int32_t> wholeNumber(double v) {
-  if (!(v > double(INT32_MIN) - 1 && v < double(INT32_MAX) + 1)) return std::nullopt;
-  return static_cast<int32_t>(v);
-}
-
 // Progressive files may ask for many scans; more than this is taken as hostile.
 constexpr long kMaxScans = 1000;
 void progress(j_common_ptr cinfo) {
@@ -193,7 +186,7 @@ bool CxImageJPG::Decode(CxFile* hFile) {
         // A direction whose resolution is 0, or no whole number, keeps 96.
         auto dpi = [unit = m_exifinfo.ResolutionUnit](float res) -> std::optional<int32_t> {
           if (res == 0 || unit == 0) return std::nullopt;
-          return wholeNumber(res / unit);
+          return cxread::truncateToInt32(res / unit);
         };
         if (auto x = dpi(m_exifinfo.Xresolution)) SetXDPI(*x);
         if (auto y = dpi(m_exifinfo.Yresolution)) SetYDPI(*y);
@@ -318,7 +311,10 @@ double CxImageJPG::CxExifInfo::ConvertAnyFormat(const void* ValuePtr, int Format
     case 1: return *p;
     case 3: return Get16u(p);
     case 4: return Get32u(p);
-    case 5:
+    case 5: {
+      const uint32_t num = Get32u(p), den = Get32u(p + 4);
+      return den == 0 ? 0 : double(num) / den;
+    }
     case 10: {
       const int32_t num = Get32s(p), den = Get32s(p + 4);
       return den == 0 ? 0 : double(num) / den;
@@ -539,7 +535,7 @@ bool CxImageJPG::CxExifInfo::ProcessExifDir(const uint8_t* DirStart, const uint8
     const bool numericFits = ByteCount >= uint64_t(kBytesPerFormat[Format]);
     auto num = [&]() { return numericFits ? ConvertAnyFormat(ValuePtr, Format) : 0.0; };
     // Whole-number tags: a value that is no int leaves the field as it was.
-    const std::optional<int32_t> whole = wholeNumber(num());
+    const std::optional<int32_t> whole = cxread::truncateToInt32(num());
     auto text = [&](char* dst, size_t cap) {
       const size_t n = std::min<uint64_t>(ByteCount, cap - 1);
       std::memcpy(dst, ValuePtr, n);
@@ -600,7 +596,7 @@ bool CxImageJPG::CxExifInfo::ProcessExifDir(const uint8_t* DirStart, const uint8
       case 0x8822: m_exifinfo->ExposureProgram = whole.value_or(m_exifinfo->ExposureProgram); break;
       case 0x8827:
         if (whole) {
-          const auto iso = *whole < 50 ? wholeNumber(*whole * 200.0) : whole;
+          const auto iso = *whole < 50 ? cxread::truncateToInt32(*whole * 200.0) : whole;
           m_exifinfo->ISOequivalent = iso.value_or(m_exifinfo->ISOequivalent);
         }
         break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "CxImage/CxFile.h"
 
@@ -27,6 +28,13 @@ inline int64_t remaining(CxFile* f) {
 inline bool holds(CxFile* f, uint64_t n) {
   const int64_t r = remaining(f);
   return r < 0 || uint64_t(r) >= n;
+}
+
+// A number from a file, truncated towards zero to an int: nothing when it is NaN, infinite or
+// beyond an int, so that such a value is ignored rather than converted.
+inline std::optional<int32_t> truncateToInt32(double v) {
+  if (!(v > double(INT32_MIN) - 1 && v < double(INT32_MAX) + 1)) return std::nullopt;
+  return static_cast<int32_t>(v);
 }
 
 inline bool readAll(CxFile* f, void* buf, size_t n) { return n == 0 || f->Read(buf, 1, n) == n; }

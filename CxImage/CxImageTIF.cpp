@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "CxImage/CxImageRead.h"
+
 namespace {
 
 tsize_t tiffRead(thandle_t fd, tdata_t buf, tsize_t size) {
@@ -127,19 +129,23 @@ bool CxImageTIF::DecodePage(void* vtif) {
     return true;
   }
 
+  // FLOAT and DOUBLE tags may hold NaN, which clamping passes on: such a value is ignored.
+  auto clamped = [](float v, float lo, float hi) {
+    return cxread::truncateToInt32(std::clamp(v, lo, hi));
+  };
   TIFFGetFieldDefaulted(m_tif2, TIFFTAG_RESOLUTIONUNIT, &res_unit);
   if (TIFFGetField(m_tif2, TIFFTAG_XRESOLUTION, &resolution)) {
     if (res_unit == RESUNIT_CENTIMETER) resolution = resolution * 2.54f + 0.5f;
-    SetXDPI(static_cast<int32_t>(std::clamp(resolution, 0.0f, 1e6f)));
+    if (auto dpi = clamped(resolution, 0.0f, 1e6f)) SetXDPI(*dpi);
   }
   if (TIFFGetField(m_tif2, TIFFTAG_YRESOLUTION, &resolution)) {
     if (res_unit == RESUNIT_CENTIMETER) resolution = resolution * 2.54f + 0.5f;
-    SetYDPI(static_cast<int32_t>(std::clamp(resolution, 0.0f, 1e6f)));
+    if (auto dpi = clamped(resolution, 0.0f, 1e6f)) SetYDPI(*dpi);
   }
   if (TIFFGetField(m_tif2, TIFFTAG_XPOSITION, &offset))
-    info.xOffset = static_cast<int32_t>(std::clamp(offset, -1e9f, 1e9f));
+    info.xOffset = clamped(offset, -1e9f, 1e9f).value_or(info.xOffset);
   if (TIFFGetField(m_tif2, TIFFTAG_YPOSITION, &offset))
-    info.yOffset = static_cast<int32_t>(std::clamp(offset, -1e9f, 1e9f));
+    info.yOffset = clamped(offset, -1e9f, 1e9f).value_or(info.yOffset);
 
   head.biClrUsed = 0;
   info.nBkgndIndex = -1;

@@ -102,26 +102,28 @@ TEST(BmpDecoder, TopDownRowsAndBareDib) {
   EXPECT_EQ(px[2], 255);
 }
 
+// With a budget of one pixel every Create that runs is refused and counted: an unchanged count
+// shows that no block was made.
+struct OnePixelBudget {
+  uint64_t was = CxImage::GetPixelBudget();
+  OnePixelBudget() { CxImage::SetPixelBudget(1); }
+  ~OnePixelBudget() { CxImage::SetPixelBudget(was); }
+};
+
 // A header that claims more rows than its file holds is refused before the picture's block is
-// made, whatever its depth, also one this decoder reads nothing of (else 70 bytes claiming
-// 16384 x 1024 at 48 bits take two blocks of 48 MB, the picture and its flipped copy). With a
-// budget of one pixel every Create that runs is refused and counted: an unchanged count shows
-// that no block was made.
+// made (else 70 bytes claiming 16384 x 1024 at 24 bits take two blocks of 48 MB, the picture and
+// its flipped copy).
 TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
-  struct Budget {
-    uint64_t was = CxImage::GetPixelBudget();
-    ~Budget() { CxImage::SetPixelBudget(was); }
-  } restore;
-  CxImage::SetPixelBudget(1);
+  OnePixelBudget budget;
   const std::string pal4(16, '\0');
   struct {
     const char* name;
     std::string file;
     bool creates;
   } cases[] = {
-      {"48 bits, 16384 x 1024 top-down", bmp(16384, -1024, 48, 0, 0, "", pal4), false},
-      {"24 bits, 16384 x 1024", bmp(16384, 1024, 24, 0, 0, "", pal4), false},
-      {"48 bits with its rows", bmp(4, 2, 48, 0, 0, "", std::string(48, '\0')), true},
+      {"24 bits, 16384 x 1024 top-down", bmp(16384, -1024, 24, 0, 0, "", pal4), false},
+      {"32 bits, widest and highest", bmp(INT32_MAX, INT32_MAX, 32, 0, 0, "", pal4), false},
+      {"24 bits with its rows", bmp(4, 2, 24, 0, 0, "", std::string(32, '\0')), true},
       // Run-length data may end the picture in its first two bytes: only the budget limits it.
       {"RLE8, 16384 x 1024", bmp(16384, 1024, 8, 1, 4, pal4, std::string("\0\x01", 2)), true},
   };
@@ -134,11 +136,62 @@ TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
     EXPECT_EQ(o.error, c.creates ? "Can't allocate memory" : "Error reading BMP info");
   }
   EXPECT_EQ(cases[0].file.size(), 70u);
-  // Within the budget, a depth the decoder cannot read still gives a picture, as before.
-  CxImage::SetPixelBudget(restore.was);
-  CxImage img;
-  EXPECT_TRUE(imgtest::decode(img, cases[2].file, CXIMAGE_FORMAT_BMP)) << img.GetLastError();
-  EXPECT_EQ(img.GetBpp(), 24);
+}
+
+// A depth whose pixels the decoder does not read, or a run-length code with a depth it is not made
+// for (bytes for 8 bits, nibbles for 4), is refused before a picture is made: these 70-byte
+// headers would otherwise decode into blank pictures as large as the budget allows.
+TEST(BmpDecoder, DepthsWithoutPixelsAndRunsForAnotherDepthAreRefused) {
+  const std::string pal4(16, '\0');
+  const char* const depth = "Error reading BMP info";
+  const char* const coding = "compression type not supported";
+  struct {
+    const char* name;
+    std::string file;
+    const char* error;
+  } cases[] = {
+      {"0 bits", bmp(2048, 1024, 0, 0, 0, "", pal4), depth},
+      {"0 bits, RLE8", bmp(2048, 1024, 0, 1, 0, "", pal4), depth},
+      {"0 bits, RLE4", bmp(2048, 1024, 0, 2, 0, "", pal4), depth},
+      {"0 bits, bit fields", bmp(2048, 1024, 0, 3, 0, "", pal4), depth},
+      {"2 bits", bmp(2048, 1024, 2, 0, 0, "", pal4), depth},
+      {"2 bits, RLE8", bmp(2048, 1024, 2, 1, 0, "", pal4), depth},
+      {"2 bits, RLE4", bmp(2048, 1024, 2, 2, 0, "", pal4), depth},
+      {"48 bits with its rows", bmp(4, 2, 48, 0, 0, "", std::string(48, '\0')), depth},
+      {"8192 bits, 2^30 wide", bmp(1 << 30, 1 << 24, 8192, 0, 0, "", pal4), depth},
+      {"1 bit, RLE8", bmp(2048, 1024, 1, 1, 0, "", pal4), coding},
+      {"1 bit, RLE4", bmp(2048, 1024, 1, 2, 0, "", pal4), coding},
+      {"4 bits, RLE8", bmp(2048, 1024, 4, 1, 0, "", pal4), coding},
+      {"8 bits, RLE4", bmp(2048, 1024, 8, 2, 0, "", pal4), coding},
+  };
+  {
+    OnePixelBudget budget;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const uint64_t refusals = CxImage::LastRefusal().count;
+      const Outcome o = decodeAs(c.file, CXIMAGE_FORMAT_BMP);
+      EXPECT_FALSE(o.ok);
+      EXPECT_EQ(o.error, c.error);
+      EXPECT_EQ(CxImage::LastRefusal().count, refusals);
+    }
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", type guessed");
+    CxImage img;
+    EXPECT_FALSE(imgtest::decode(img, c.file, CXIMAGE_FORMAT_UNKNOWN));
+    EXPECT_FALSE(img.IsValid());
+  }
+  // Each code with its own depth still decodes: nibbles 1 2 1 2, bytes 7 7 7.
+  CxImage nibbles;
+  ASSERT_TRUE(imgtest::decode(nibbles, bmp(4, 1, 4, 2, 0, pal4, std::string("\x04\x12\0\x01", 4)),
+                              CXIMAGE_FORMAT_BMP));
+  EXPECT_EQ(nibbles.GetPixelIndex(0, 0), 1);
+  EXPECT_EQ(nibbles.GetPixelIndex(3, 0), 2);
+  CxImage bytes;
+  ASSERT_TRUE(imgtest::decode(
+      bytes, bmp(3, 1, 8, 1, 0, std::string(1024, '\0'), std::string("\x03\x07\0\x01", 4)),
+      CXIMAGE_FORMAT_BMP));
+  EXPECT_EQ(bytes.GetPixelIndex(2, 0), 7);
 }
 
 // A load that asks only for the size: a BMP header gives it, anything else is no BMP at all,
@@ -384,6 +437,43 @@ TEST(TifDecoder, EveryOrientationAsTheStandardShowsIt) {
   }
 }
 
+// Position and resolution tags stored as FLOAT or DOUBLE, some holding NaN or values no int
+// holds, read by type and with the type guessed: the picture decodes, a position or resolution
+// that is no number leaves the offset or DPI as it was, one beyond an int is clamped. The
+// sanitizer build checks that no such value is converted.
+TEST(TifDecoder, FloatAndDoublePositionsAndResolutions) {
+  struct {
+    const char* file;
+    int32_t x, y, xDpi, yDpi;
+  } cases[] = {
+      {"position-nan.tif", 0, 0, 96, 96},
+      {"position-float-double.tif", 1, 2, 96, 96},
+      {"position-double-float-mm.tif", 3, 0, 96, 96},
+      {"position-huge.tif", -1000000000, 1000000000, 96, 96},
+      {"resolution-nan.tif", 0, 0, 96, 96},
+      {"resolution-float-double-cm.tif", 0, 0, 300, 183},
+      {"resolution-rational-position-float.tif", -1, 4, 300, 300},
+  };
+  for (const auto& c : cases) {
+    const std::string file =
+        imgtest::readFile(std::filesystem::path(MJ_SOURCE_DIR) / "tests/data/tiff" / c.file);
+    ASSERT_FALSE(file.empty()) << c.file;
+    for (uint32_t type : {CXIMAGE_FORMAT_TIF, CXIMAGE_FORMAT_UNKNOWN}) {
+      SCOPED_TRACE(std::string(c.file) + " as type " + std::to_string(type));
+      CxImage img;
+      ASSERT_TRUE(imgtest::decode(img, file, type)) << img.GetLastError();
+      EXPECT_EQ(img.GetType(), uint32_t(CXIMAGE_FORMAT_TIF));
+      ASSERT_EQ(img.GetWidth(), 2u);
+      EXPECT_EQ(img.GetPixelIndex(0, 1), 10);  // top row first in the file
+      EXPECT_EQ(img.GetPixelIndex(1, 0), 40);
+      EXPECT_EQ(img.GetXOffset(), c.x);
+      EXPECT_EQ(img.GetYOffset(), c.y);
+      EXPECT_EQ(img.GetXDPI(), c.xDpi);
+      EXPECT_EQ(img.GetYDPI(), c.yDpi);
+    }
+  }
+}
+
 // A grey JPEG of 8 x 8 pixels whose frame header then claims w x h.
 std::string jpegClaiming(uint16_t w, uint16_t h) {
   jpeg_compress_struct c{};
@@ -600,9 +690,10 @@ std::string exifJpeg(bool motorola, const std::vector<ExifEntry>& entries) {
   std::string tiff = (motorola ? "MM" : "II") + num(42, 2) + num(8, 4) + num(entries.size(), 2);
   std::string data;
   for (const ExifEntry& e : entries) {
-    const int size = e.format == 3 ? 2 : (e.format == 5 || e.format == 12) ? 8 : 4;
+    const bool rational = e.format == 5 || e.format == 10;
+    const int size = e.format == 3 ? 2 : (rational || e.format == 12) ? 8 : 4;
     std::string value =
-        e.format == 5 ? num(e.bits >> 32, 4) + num(e.bits & 0xFFFFFFFF, 4) : num(e.bits, size);
+        rational ? num(e.bits >> 32, 4) + num(e.bits & 0xFFFFFFFF, 4) : num(e.bits, size);
     tiff += num(e.tag, 2) + num(e.format, 2) + num(1, 4);
     if (size > 4) {
       tiff += num(dataAt + data.size(), 4);
@@ -682,6 +773,42 @@ TEST(JpegDecoder, ExifNumbersInTheFilesByteOrderAndValuesNoIntHolds) {
       EXPECT_EQ(jpg.GetXDPI(), c.xDpi);
       EXPECT_EQ(jpg.GetExifInfo().ISOequivalent, c.iso);
     }
+  }
+}
+
+// EXIF decodes a file in memory, as the decoder reads it.
+EXIFINFO exifOf(const std::string& file) {
+  std::FILE* f = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
+  EXPECT_TRUE(f);
+  if (!f) return {};
+  CxIOFile stream(f);
+  CxImageJPG jpg;
+  EXPECT_TRUE(jpg.Decode(&stream)) << jpg.GetLastError();
+  std::fclose(f);
+  return jpg.GetExifInfo();
+}
+
+// RATIONAL is two unsigned numbers, SRATIONAL two signed ones: the same bits 0xFFFFFFFF / 1 are
+// 4294967295 in the one and -1 in the other. As an orientation, 4294967295 is no int and leaves
+// the one before.
+TEST(JpegDecoder, ExifRationalsUnsignedAndSigned) {
+  constexpr uint16_t kOrientation = 0x0112, kExposureTime = 0x829A, kExposureBias = 0x9204;
+  constexpr uint16_t kShort = 3, kRational = 5, kSRational = 10;
+  const uint64_t allOnesOverOne = (uint64_t{0xFFFFFFFF} << 32) | 1;
+  for (bool motorola : {false, true}) {
+    SCOPED_TRACE(motorola ? "Motorola order" : "Intel order");
+    const EXIFINFO unsignedOnes =
+        exifOf(exifJpeg(motorola, {{kExposureTime, kRational, allOnesOverOne}}));
+    EXPECT_EQ(unsignedOnes.ExposureTime, 4294967295.0f);
+    const EXIFINFO half =
+        exifOf(exifJpeg(motorola, {{kExposureTime, kRational, (uint64_t{0x80000000} << 32) | 2}}));
+    EXPECT_EQ(half.ExposureTime, 1073741824.0f);
+    const EXIFINFO signedOnes =
+        exifOf(exifJpeg(motorola, {{kExposureBias, kSRational, allOnesOverOne}}));
+    EXPECT_EQ(signedOnes.ExposureBias, -1.0f);
+    const EXIFINFO orientation = exifOf(
+        exifJpeg(motorola, {{kOrientation, kShort, 3}, {kOrientation, kRational, allOnesOverOne}}));
+    EXPECT_EQ(orientation.Orientation, 3);
   }
 }
 
