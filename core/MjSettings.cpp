@@ -47,8 +47,8 @@ void CMj::LoadSet(const std::string& path) {
 
 void CMj::SettingsNotSaved(const std::string& file, const std::string& reason, bool replaced) {
   const std::string shown = pf::shownPath(file);
-  // A file that took the new settings only may not keep them through a power cut: that is all
-  // that is at stake then.
+  // Replaced but its folder not synced: the file holds the new settings, and only whether they
+  // outlast a power cut is in doubt.
   if (replaced) {
     Log.Write("Settings saved but may not survive a power cut: cannot sync the folder of %s: %s.\n",
               shown.c_str(), reason.c_str());
