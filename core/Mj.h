@@ -135,6 +135,9 @@ class CMj {
   void OnGangButton();          // the kongs: the human's kong button
   void LoadSet(const std::string& path);   // the settings file
   void SaveSet(const std::string& path);   // the settings file
+  // The report of every batch of settings writes: a settings file that could not be written goes
+  // to the error log, once, with the reason (and so does one whose folder could not be synced).
+  static void SettingsNotSaved(const std::string& file, const std::string& reason, bool replaced);
   void ClaimPeng(int seat);                // the claims
   void OnHuButton(int seat);               // the turn and the claims
   void SaveGame();                         // the save files
@@ -204,8 +207,6 @@ class CMj {
   // (a member, destroyed after the destructor's body), goes to the disk in one replacement when
   // this closes. Declared before the members that write, so it closes after them.
   std::optional<pf::Profile::Batch> exitSettings;
-  // A settings file that could not be written goes to the error log, once, with the reason.
-  static void SettingsNotSaved(const std::string& file, const std::string& reason);
 
  public:
 

@@ -45,8 +45,16 @@ void CMj::LoadSet(const std::string& path) {
   bHelp = get("Window", "Help", 1) == 1 ? 1 : 0;
 }
 
-void CMj::SettingsNotSaved(const std::string& file, const std::string& reason) {
-  Log.Write("Settings not saved: cannot write %s: %s.\n", file.c_str(), reason.c_str());
+void CMj::SettingsNotSaved(const std::string& file, const std::string& reason, bool replaced) {
+  const std::string shown = pf::shownPath(file);
+  // Replaced but its folder not synced: the file holds the new settings, and only whether they
+  // outlast a power cut is in doubt.
+  if (replaced) {
+    Log.Write("Settings saved but may not survive a power cut: cannot sync the folder of %s: %s.\n",
+              shown.c_str(), reason.c_str());
+  } else {
+    Log.Write("Settings not saved: cannot write %s: %s.\n", shown.c_str(), reason.c_str());
+  }
 }
 
 void CMj::SaveSet(const std::string& path) {

@@ -44,11 +44,31 @@ int createTemporary(const fs::path& target, fs::path& tmp) {
 
 // A rename reaches the disk with its folder.
 bool syncFolder(const fs::path& dir) {
+  if (int err = fileFaults().folderSyncError) {
+    errno = err;
+    return false;
+  }
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // a file system that cannot sync folders
+  int err = errno;
   ::close(fd);
+  errno = err;
   return ok;
+}
+
+// The file a write to `path` lands in: a symbolic link is followed, link by link, to the file it
+// names, which may not exist yet. Empty, with errno ELOOP, for links that lead round in a circle.
+fs::path writeTarget(fs::path path) {
+  for (int links = 0; links < 40; ++links) {  // the system's own limit
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path to = fs::read_symlink(path, ec);
+    if (ec) return path;  // gone meanwhile: the write goes to the name itself
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  errno = ELOOP;
+  return {};
 }
 
 bool allDigits(std::string_view s) {
@@ -107,8 +127,23 @@ FileFaults& fileFaults() {
   return faults;
 }
 
-bool writeFileAtomic(std::string_view gamePath, std::string_view bytes) {
-  fs::path target = toHost(gamePath);
+bool writeFileAtomic(std::string_view gamePath, std::string_view bytes, bool* replaced) {
+  if (replaced) *replaced = false;
+  fs::path target = writeTarget(toHost(gamePath));
+  if (target.empty()) return false;
+  // Only a regular file is replaced, and only one that may be written: a file without any write
+  // bit is read-only, as the owner meant it, even to a program that runs as root.
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (exists && (old.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
+
   fs::path tmp;
   int fd = createTemporary(target, tmp);
   if (fd < 0) return false;
@@ -121,17 +156,8 @@ bool writeFileAtomic(std::string_view gamePath, std::string_view bytes) {
   }
 
   // Keep the old file's permissions; a new file gets the usual 0666 less the umask.
-  struct stat old {};
-  bool ok = true;
-  if (::stat(target.c_str(), &old) == 0) {
-    if (!S_ISREG(old.st_mode)) {
-      ok = false;
-      errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-    } else {
-      ::fchmod(fd, old.st_mode & 07777);
-    }
-  }
-  ok = ok && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  if (exists) ::fchmod(fd, old.st_mode & 07777);
+  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -146,6 +172,7 @@ bool writeFileAtomic(std::string_view gamePath, std::string_view bytes) {
     errno = err;  // the reason, not the clean-up's
     return false;
   }
+  if (replaced) *replaced = true;
   return syncFolder(target.parent_path());
 }
 

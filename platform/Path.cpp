@@ -65,6 +65,12 @@ ssize_t crlfRead(void* cookie, char* buf, size_t size) {
 }
 int crlfClose(void* cookie) { return fclose(static_cast<FILE*>(cookie)); }
 
+// The path starts with the prefix that stands for the program folder.
+bool inProgramFolder(std::string_view path) {
+  return path.size() >= 3 && (path[0] == 'P' || path[0] == 'p') && path[1] == ':' &&
+         (path[2] == '\\' || path[2] == '/');
+}
+
 }  // namespace
 
 const std::string& programFolder() {
@@ -82,7 +88,7 @@ void setProgramDir(const fs::path& dir) { g_programDir = dir; }
 fs::path toHost(std::string_view gamePath) {
   std::string_view rest = gamePath;
   fs::path out;
-  if (rest.size() >= 3 && (rest[0] == 'P' || rest[0] == 'p') && rest[1] == ':' && (rest[2] == '\\' || rest[2] == '/')) {
+  if (inProgramFolder(rest)) {
     out = programDir();
     rest.remove_prefix(3);
   } else if (!rest.empty() && rest[0] == '/') {
@@ -103,6 +109,10 @@ fs::path toHost(std::string_view gamePath) {
     pos = next + 1;
   }
   return out;
+}
+
+std::string shownPath(std::string_view gamePath) {
+  return std::string(inProgramFolder(gamePath) ? gamePath.substr(3) : gamePath);
 }
 
 std::FILE* openFile(std::string_view gamePath, const char* mode) {

@@ -22,6 +22,10 @@ void setProgramDir(const std::filesystem::path& dir);
 // Components that exist under another case are found; missing ones keep their spelling.
 std::filesystem::path toHost(std::string_view gamePath);
 
+// A game path as the player finds it, for messages: a file of the program folder is named from
+// there ("Graphic\Table.bmp"), without the prefix that stands for the folder; any other as it is.
+std::string shownPath(std::string_view gamePath);
+
 // The C runtime's fopen over a game path. Text-mode writes ("w", "a", "a+" without 'b') turn
 // "\n" into "\r\n", as the game's text files have always been written.
 std::FILE* openFile(std::string_view gamePath, const char* mode);

@@ -305,13 +305,14 @@ Profile::Batch::~Batch() {
   for (auto& entry : files) {
     const Pending& p = entry.second;
     std::string reason;
+    bool replaced = false;
     if (p.refused) {
       reason = p.readError;
     } else if (p.changed) {
       errno = 0;
-      if (!writeFileAtomic(p.file, p.contents)) reason = reasonOf(errno);
+      if (!writeFileAtomic(p.file, p.contents, &replaced)) reason = reasonOf(errno);
     }
-    if (!reason.empty() && report) report(p.file, reason);
+    if (!reason.empty() && report) report(p.file, reason, replaced);
   }
 }
 

@@ -50,10 +50,12 @@ class Profile {
   //
   // A file that takes nothing of a batch (it could not be read, or not be replaced) is told to
   // `report` when the outermost batch closes: once per file, with its game path and the reason.
+  // So is a file that was replaced but whose folder could not be synced after it, with `replaced`
+  // true: it holds the batch's writes, which a power cut may still undo.
   // The first report given to any of the open batches hears of the failures of them all.
   class Batch {
    public:
-    using Report = void (*)(const std::string& file, const std::string& reason);
+    using Report = void (*)(const std::string& file, const std::string& reason, bool replaced);
     explicit Batch(Report report = nullptr);
     ~Batch();  // the outermost one writes the files
     Batch(const Batch&) = delete;

@@ -1,4 +1,5 @@
 // The program's entry: one copy only, the main window, the game object, the message loop.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,16 +64,11 @@ void CloseMainWindow() {
   TheBackend = nullptr;
 }
 
-// A path as the player finds it: beside the program, without the program folder's prefix.
-std::string ShownPath(const std::string& path) {
-  const std::string& dir = pf::programFolder();
-  return path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : path;
-}
-
 // A file the game cannot start without is missing or damaged: the player is told which in a box
 // and in the error log, the window goes, and the process ends with a failure.
 [[noreturn]] void FailStart(const std::string& path, bool damaged) {
-  const std::string text = (damaged ? "文件已损坏：" : "找不到文件：") + ShownPath(path) + "，游戏无法启动。";
+  const std::string text =
+      (damaged ? "文件已损坏：" : "找不到文件：") + pf::shownPath(path) + "，游戏无法启动。";
   Log.Write("%s\n", text.c_str());
   CloseMainWindow();
   pf::messageBox(text, kAppTitle, pf::kMbOk | pf::kMbIconError);
@@ -113,6 +109,10 @@ int InitInstance(pf::HWND& hWnd) {
 }  // namespace
 
 int main() {
+  // A write past the file size limit (ulimit -f) fails like any other, so the settings' writer
+  // keeps the old file and says why, instead of the process being killed half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
+
   TheBackend = pf::createBackend(pf::BackendKind::Sdl).release();
   if (!TheBackend) {
     std::fprintf(stderr, "mahjong: this build has no window backend\n");

@@ -232,7 +232,7 @@ int CInputNameDlg::MouseUp(int x, int y) {
 
 void CInputNameDlg::Confirm() {
   {
-    pf::Profile::Batch batch;  // the four seats in one write
+    pf::Profile::Batch batch(CMj::SettingsNotSaved);  // the four seats in one write
     for (int seat = 0; seat < 4; ++seat)
       pf::Profile::writeString(SetIni(), "Avatar", kAvatarKey[seat], std::to_string(nSeatCharacter[seat]));
   }

@@ -38,7 +38,7 @@ CSetForm::CSetForm(const std::string& picture, CMj* owner) : CBitForm(picture, o
 }
 
 CSetForm::~CSetForm() {
-  pf::Profile::Batch batch;  // both sliders in one write
+  pf::Profile::Batch batch(CMj::SettingsNotSaved);  // both sliders in one write
   pf::Profile::writeString(SetIni(), "Volume", "Sound", std::to_string(pVolume->nValue));
   pf::Profile::writeString(SetIni(), "Window", "Speed", std::to_string(pSpeed->nValue));
   for (CBitCheckBox* box : pSwitch) delete box;

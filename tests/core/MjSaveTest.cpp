@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -352,6 +353,30 @@ TEST(MjSave, AFailedSaveKeepsTheOldFileAndStaysOnTheTable) {
   EXPECT_EQ(nCurrentScene, SCENE_SLOTS);
   EXPECT_EQ(g.dir.read("Save/3.cmj").size(), SAVE_FILE_SIZE);
   EXPECT_FALSE(g.dir.read("Save/3.cmj").empty());
+}
+
+// The save files follow the settings' rules: a slot that is a link is written through it, and a
+// read-only one is kept as it is, with the failed save's message.
+TEST(MjSave, ALinkedSlotIsWrittenThroughAndAReadOnlyOneIsKept) {
+  namespace fs = std::filesystem;
+  HandGame g;
+  CMj& mj = g.mj();
+  StartAtHumanDiscard(g, 21, 1);
+  g.dir.write("Saves elsewhere/one.cmj", "old save");
+  fs::create_directory(g.dir.path() / "Save");
+  fs::create_symlink("../Saves elsewhere/one.cmj", g.dir.path() / "Save/1.cmj");
+  bShowMessage = 0;
+  ASSERT_TRUE(mj.SaveGameFile(kSlot));
+  EXPECT_TRUE(fs::is_symlink(g.dir.path() / "Save/1.cmj"));
+  EXPECT_EQ(g.dir.read("Saves elsewhere/one.cmj").size(), SAVE_FILE_SIZE);
+
+  g.dir.write("Save/2.cmj", "old save");
+  fs::permissions(g.dir.path() / "Save/2.cmj", fs::perms::owner_read);
+  EXPECT_FALSE(mj.SaveGameFile("P:\\Save\\2.cmj"));
+  EXPECT_EQ(bShowMessage, 1);
+  EXPECT_EQ(pShowMessageForm->strText, "存储进度失败，原来的进度没有改变。");
+  EXPECT_EQ(g.dir.read("Save/2.cmj"), "old save");
+  EXPECT_EQ(fs::status(g.dir.path() / "Save/2.cmj").permissions(), fs::perms::owner_read);
 }
 
 // Damaged files, each refused with the message while the running game stays as it was.

@@ -1,9 +1,14 @@
 // SET.ini as the game object reads it at start and writes it at exit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/MjDraw.h"
@@ -212,43 +217,78 @@ TEST_F(MjSettings, TheGameWritesItsSettingsWhenItGoes) {
 }
 
 // Settings that cannot be written at exit are lost, but never silently: one line of the error log
-// names the file and the reason, however many keys the exit wrote; nothing else changes.
+// names the file as the player finds it and the reason, however many keys the exit wrote; nothing
+// else changes and no temporary file is left. When the log cannot take the line either, it goes
+// to standard error.
 TEST(MjSettingsExit, ASettingsFileThatCannotBeWrittenIsToldOnceInTheErrorLog) {
   const std::string old = "[Rull]\r\nBrood=1\r\n";
+  enum Obstacle { kFolder, kSizeLimit, kNoRoomForTheLog, kReadOnly };
   struct Case {
     const char* what;
-    bool full;  // else a folder stands in the file's place
+    Obstacle obstacle;
     const char* reason;
   };
-  // As a full disk does, the file system stops taking bytes part of the way through.
-  const Case cases[] = {{"a folder in its place", false, "Is a directory"},
-                        {"no room for it", true, "File too large"}};
+  // A file size limit stops the file system taking bytes part of the way through, as a full disk
+  // does; an error log already at the limit can take nothing either.
+  const Case cases[] = {{"a folder in its place", kFolder, "Is a directory"},
+                        {"no room for it", kSizeLimit, "File too large"},
+                        {"no room for it nor for the log", kNoRoomForTheLog, "File too large"},
+                        {"read-only", kReadOnly, "Permission denied"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HandGame g;
-    if (c.full) g.dir.write("SET.ini", old);
-    else std::filesystem::create_directory(g.dir.path() / "SET.ini");
+    const std::filesystem::path set = g.dir.path() / "SET.ini";
+    if (c.obstacle == kFolder) std::filesystem::create_directory(set);
+    else g.dir.write("SET.ini", old);
+    struct stat before {};
+    if (c.obstacle == kReadOnly) {
+      // Read-only by its mode bits alone, and another user's: a program run as root may write
+      // anything, but leaves it as it is all the same.
+      ASSERT_EQ(chmod(set.c_str(), 0444), 0);
+      if (geteuid() == 0) {
+        ASSERT_EQ(chown(set.c_str(), 4321, 4321), 0);
+      }
+      ASSERT_EQ(stat(set.c_str(), &before), 0);
+    }
     g.mj().bBrood = 0;
     pSetForm->pVolume->nValue = 3;
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    if (c.full) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit small = before;
-      small.rlim_cur = 200;  // the error log's line fits, the settings do not
-      setrlimit(RLIMIT_FSIZE, &small);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit unlimited = limit;
+    const std::string earlier(200, '.');
+    if (c.obstacle == kNoRoomForTheLog) g.dir.write("ErrLog.txt", earlier);
+    if (c.obstacle == kSizeLimit || c.obstacle == kNoRoomForTheLog) {
+      std::signal(SIGXFSZ, SIG_IGN);  // as the program does at start
+      limit.rlim_cur = 200;           // a line of the log fits, the settings do not
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
+    testing::internal::CaptureStderr();
     g.window.destroy();
-    if (c.full) {
-      setrlimit(RLIMIT_FSIZE, &before);
-      std::signal(SIGXFSZ, SIG_DFL);
-    }
-    EXPECT_EQ(g.dir.read("ErrLog.txt"),
-              std::string("Settings not saved: cannot write P:\\SET.ini: ") + c.reason + ".\r\n");
-    if (c.full) {
-      EXPECT_EQ(g.dir.read("SET.ini"), old);
+    const std::string told = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    const std::string line =
+        std::string("Settings not saved: cannot write SET.ini: ") + c.reason + ".";
+    if (c.obstacle == kNoRoomForTheLog) {
+      EXPECT_EQ(g.dir.read("ErrLog.txt"), earlier);
+      EXPECT_EQ(told, line + "\n");
     } else {
-      EXPECT_TRUE(std::filesystem::is_directory(g.dir.path() / "SET.ini"));
+      EXPECT_EQ(g.dir.read("ErrLog.txt"), line + "\r\n");
+      EXPECT_EQ(told, "");
+    }
+    if (c.obstacle == kFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory(set));
+    } else {
+      EXPECT_EQ(g.dir.read("SET.ini"), old);
+    }
+    if (c.obstacle == kReadOnly) {
+      struct stat after {};
+      ASSERT_EQ(stat(set.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
     }
     for (auto& e : std::filesystem::directory_iterator(g.dir.path()))
       EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
@@ -259,6 +299,67 @@ TEST(MjSettingsExit, ASettingsFileThatCannotBeWrittenIsToldOnceInTheErrorLog) {
   g.window.destroy();
   EXPECT_EQ(Profile::getString(kSet, "Rull", "Brood", "?"), "0");
   EXPECT_FALSE(std::filesystem::exists(g.dir.path() / "ErrLog.txt"));
+}
+
+// A SET.ini that is a symbolic link stays one: the settings go to the file it leads to, in that
+// file's folder, through a chain of links too, and to a file that is not there yet.
+TEST(MjSettingsExit, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name in the program folder, target
+    std::string file;                                        // where the settings land
+    bool exists;
+  };
+  const Case cases[] = {
+      {"a link into a folder", {{"SET.ini", "Profiles/mine.ini"}}, "Profiles/mine.ini", true},
+      {"a chain of links",
+       {{"SET.ini", "other.ini"}, {"other.ini", "Profiles/mine.ini"}},
+       "Profiles/mine.ini",
+       true},
+      {"a link to a file not there yet",
+       {{"SET.ini", "Profiles/new.ini"}},
+       "Profiles/new.ini",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandGame g;
+    std::filesystem::create_directory(g.dir.path() / "Profiles");
+    if (c.exists) g.dir.write(c.file, "[Rull]\r\nBrood=1\r\n[Mine]\r\nkept=1\r\n");
+    for (const auto& [name, target] : c.links)
+      std::filesystem::create_symlink(target, g.dir.path() / name);
+    g.mj().bBrood = 0;
+    g.window.destroy();
+    for (const auto& [name, target] : c.links) {
+      ASSERT_TRUE(std::filesystem::is_symlink(g.dir.path() / name)) << name;
+      EXPECT_EQ(std::filesystem::read_symlink(g.dir.path() / name), target);
+    }
+    const std::string written = g.dir.read(c.file);
+    EXPECT_EQ(Profile::find(written, "Rull", "Brood"), "0");
+    EXPECT_EQ(Profile::find(written, "Window", "Style"), "1");  // the renderer's key too
+    if (c.exists) {
+      EXPECT_EQ(Profile::find(written, "Mine", "kept"), "1");
+    }
+    EXPECT_FALSE(std::filesystem::exists(g.dir.path() / "ErrLog.txt"));
+    for (const char* folder : {"", "Profiles"})
+      for (auto& e : std::filesystem::directory_iterator(g.dir.path() / folder))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  }
+}
+
+// A file that took the settings but whose folder could not be synced after it holds them; only
+// whether they outlive a power cut is in doubt, and the line says that much.
+TEST(MjSettingsExit, AFolderThatCannotBeSyncedIsToldAsSuch) {
+  HandGame g;
+  g.dir.write("SET.ini", "[Rull]\r\nBrood=1\r\n");
+  g.mj().bBrood = 0;
+  pf::fileFaults().folderSyncError = EIO;
+  g.window.destroy();
+  pf::fileFaults().folderSyncError = 0;
+  EXPECT_EQ(Profile::getString(kSet, "Rull", "Brood", "?"), "0");
+  EXPECT_EQ(g.dir.read("ErrLog.txt"),
+            "Settings saved but may not survive a power cut: cannot sync the folder of SET.ini: "
+            "Input/output error.\r\n");
 }
 
 // Everything the exit writes (the rules, the options, the seats, the settings panel's sliders and

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +39,49 @@ TEST(FileIo, FailedAtomicWriteKeepsWhatWasThere) {
   EXPECT_FALSE(pf::writeFileAtomic("P:\\Save\\1.cmj", "x"));
   EXPECT_EQ(dir.read("Save/1.cmj/inside"), "kept");
   EXPECT_EQ(entries(dir.path() / "Save"), 1);
+}
+
+// A link stays a link: the file it leads to takes the bytes, in its own folder, where the
+// temporary file is made too. A file without a write bit stays as it is, even to root.
+TEST(FileIo, AtomicWriteGoesThroughLinksAndLeavesReadOnlyFilesAlone) {
+  namespace fs = std::filesystem;
+  TempProgramDir dir;
+  dir.write("Elsewhere/one.cmj", "old");
+  fs::create_directory(dir.path() / "Save");
+  fs::create_symlink("../Elsewhere/one.cmj", dir.path() / "Save/1.cmj");
+  ASSERT_TRUE(pf::writeFileAtomic("P:\\Save\\1.cmj", "new"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "Save/1.cmj"));
+  EXPECT_EQ(dir.read("Elsewhere/one.cmj"), "new");
+  EXPECT_EQ(entries(dir.path() / "Save"), 1);
+  EXPECT_EQ(entries(dir.path() / "Elsewhere"), 1);
+
+  // Links that lead round in a circle.
+  fs::create_symlink("b", dir.path() / "Save/a");
+  fs::create_symlink("a", dir.path() / "Save/b");
+  errno = 0;
+  EXPECT_FALSE(pf::writeFileAtomic("P:\\Save\\a", "x"));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "Save/a"));
+
+  // Read-only, itself or behind a link.
+  fs::permissions(dir.path() / "Elsewhere/one.cmj", fs::perms::owner_read | fs::perms::group_read);
+  dir.write("Save/2.cmj", "kept");
+  fs::permissions(dir.path() / "Save/2.cmj", fs::perms::owner_read);
+  for (const char* file : {"P:\\Save\\1.cmj", "P:\\Save\\2.cmj"}) {
+    errno = 0;
+    EXPECT_FALSE(pf::writeFileAtomic(file, "x")) << file;
+    EXPECT_EQ(errno, EACCES) << file;
+  }
+  EXPECT_EQ(dir.read("Elsewhere/one.cmj"), "new");
+  EXPECT_EQ(dir.read("Save/2.cmj"), "kept");
+  EXPECT_EQ(fs::status(dir.path() / "Save/2.cmj").permissions(), fs::perms::owner_read);
+  EXPECT_EQ(entries(dir.path() / "Save"), 4);
+  EXPECT_EQ(entries(dir.path() / "Elsewhere"), 1);
+  // One write bit is enough.
+  fs::permissions(dir.path() / "Save/2.cmj", fs::perms::group_write, fs::perm_options::add);
+  EXPECT_TRUE(pf::writeFileAtomic("P:\\Save\\2.cmj", "x"));
+  EXPECT_EQ(fs::status(dir.path() / "Save/2.cmj").permissions(),
+            fs::perms::owner_read | fs::perms::group_write);
 }
 
 TEST(FileIo, ReadStopsPastTheLimit) {

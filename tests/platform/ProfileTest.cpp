@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -222,8 +223,8 @@ TEST(Profile, ABatchLandsWholeOrNotAtAll) {
 
 namespace {
 std::vector<std::string> g_reports;
-void Record(const std::string& file, const std::string& reason) {
-  g_reports.push_back(file + ": " + reason);
+void Record(const std::string& file, const std::string& reason, bool replaced) {
+  g_reports.push_back(file + ": " + reason + (replaced ? " (replaced)" : ""));
 }
 }  // namespace
 
@@ -267,6 +268,16 @@ TEST(Profile, ABatchReportsEachFileItCouldNotWriteOnce) {
   }
   EXPECT_TRUE(g_reports.empty());
   EXPECT_EQ(dir.read("Good.ini"), "[A]\r\nk=2\r\n");
+
+  // Replaced, but its folder could not be synced: told, as a file that holds the batch.
+  pf::fileFaults().folderSyncError = EIO;
+  {
+    Profile::Batch batch(Record);
+    Profile::writeString("P:\\Good.ini", "A", "k", "3");
+  }
+  pf::fileFaults().folderSyncError = 0;
+  EXPECT_EQ(g_reports, std::vector<std::string>{"P:\\Good.ini: Input/output error (replaced)"});
+  EXPECT_EQ(dir.read("Good.ini"), "[A]\r\nk=3\r\n");
 }
 
 TEST(Profile, CreateMakesOnlyAMissingFile) {

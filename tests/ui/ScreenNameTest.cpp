@@ -1,5 +1,6 @@
 // The name and opponent choice: [Avatar], the arrows, the face strip and the seat regions.
 #include <cstring>
+#include <filesystem>
 
 #include "ScreenFixture.h"
 #include "display/MjDraw.h"
@@ -79,6 +80,21 @@ TEST_F(NameTest, OkStoresAvatarAndTheVoicesFollowTheCharacters) {
   const std::string ini = dir.read("SET.ini");
   EXPECT_NE(ini.find("EPlayer=15"), std::string::npos);
   EXPECT_NE(ini.find("WPlayer=2"), std::string::npos);
+}
+
+// A choice of characters that SET.ini cannot take is told in the error log, as the exit's
+// settings are; the game goes on with it all the same.
+TEST_F(NameTest, AnAvatarChoiceThatCannotBeStoredIsTold) {
+  const std::string before = dir.read("SET.ini");
+  std::filesystem::permissions(dir.path() / "SET.ini", std::filesystem::perms::owner_read);
+  dlg().Show();
+  dlg().nSeatCharacter[1] = 15;
+  ClickButton(&dlg(), INPUT_OK);
+  EXPECT_EQ(nCurrentScene, SCENE_TABLE);
+  EXPECT_EQ(mj().player[1].nCharacter, 15u);
+  EXPECT_EQ(dir.read("SET.ini"), before);
+  EXPECT_EQ(dir.read("ErrLog.txt"),
+            "Settings not saved: cannot write SET.ini: Permission denied.\r\n");
 }
 
 // A long typed name is cut at 20 bytes.

@@ -1,9 +1,13 @@
 // The settings panel: the stored sliders, dragging them, apply and close, and where it returns.
+#include <filesystem>
+
 #include "ScreenFixture.h"
 #include "core/Hu.h"
+#include "platform/Path.h"
 #include "platform/Profile.h"
 #include "ui/BitCheckBox.h"
 #include "ui/DxTrackBar.h"
+#include "ui/SetForm.h"
 
 namespace {
 
@@ -84,6 +88,21 @@ TEST_F(SettingsTest, SlidersActWhileDraggedAndAreStoredAtTheEnd) {
   const std::string path = dir.path().string() + "/SET.ini";
   EXPECT_EQ(pf::Profile::getInt(path, "Volume", "Sound", -1), 0);
   EXPECT_EQ(pf::Profile::getInt(path, "Window", "Speed", -1), 20);
+}
+
+// The sliders' own write, when SET.ini cannot take it, is told in the error log as the exit's is.
+TEST_F(SettingsTest, SlidersThatCannotBeStoredAreTold) {
+  dir.write("SET.ini", "[Volume]\r\nSound=20\r\n");
+  std::filesystem::permissions(dir.path() / "SET.ini", std::filesystem::perms::owner_read);
+  pSetForm->pVolume->nValue = 4;
+  CSetForm* form = pSetForm;
+  pSetForm = nullptr;
+  delete form;  // writes the sliders
+  pSetForm =
+      new CSetForm(pf::programFolder() + "Graphic\\NewStyle\\OptionForm\\background.bmp", &mj());
+  EXPECT_EQ(dir.read("SET.ini"), "[Volume]\r\nSound=20\r\n");
+  EXPECT_EQ(dir.read("ErrLog.txt"),
+            "Settings not saved: cannot write SET.ini: Permission denied.\r\n");
 }
 
 TEST_F(SettingsTest, SwitchesActOnlyWhenApplied) {
