@@ -15,16 +15,6 @@ source "$(dirname "$0")/XvfbProgram.sh"
 
 [ -d "$progdir/Graphic" ] || { echo "SKIP: the build has no pictures"; exit 0; }
 
-# The frame's felt green at its middle: the table is up.
-table_shown() {  # <window>
-  local fx fy fw fh at
-  read -r fx fy fw fh < <(frame_rect "$1")
-  at="p{$((fx + 400 * fw / 800)),$((fy + 330 * fh / 600))}"
-  import -window root "$work/table.png"
-  convert "$work/table.png" -format "%[fx:int(255*$at.r)] %[fx:int(255*$at.g)] %[fx:int(255*$at.b)]" \
-    info: | awk '{ exit !($2 > $1 + 40 && $2 > $3 + 20) }'
-}
-
 # Starts the program in its folder with the mode given; prints nothing, sets p and win.
 start_game() {  # <folder> <FullScreen value> <name for the logs>
   printf '[Window]\r\nFullScreen=%s\r\n' "$2" >"$1/SET.ini"

@@ -190,6 +190,16 @@ settled_menu() {  # <window> <screenshot>
   return 1
 }
 
+# The frame's felt green at its middle: the table is up.
+table_shown() {  # <window>
+  local fx fy fw fh at
+  read -r fx fy fw fh < <(frame_rect "$1")
+  at="p{$((fx + 400 * fw / 800)),$((fy + 330 * fh / 600))}"
+  import -window root "$work/table.png"
+  convert "$work/table.png" -format "%[fx:int(255*$at.r)] %[fx:int(255*$at.g)] %[fx:int(255*$at.b)]" \
+    info: | awk '{ exit !($2 > $1 + 40 && $2 > $3 + 20) }'
+}
+
 close_window() {  # Alt+F4 on the focused window, as a player would
   press_key "$1" alt+F4
 }
