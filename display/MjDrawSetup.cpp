@@ -311,12 +311,7 @@ void CMjDraw::SwitchScreenMode() {
   bShowAll = 1;
   // 2, 3. The other mode; the resource library serves pictures missing on disk meanwhile.
   bFullScreen = !bFullScreen;
-  pf::HResLib* lib = PictureResLib();
-  if (lib) *lib = pf::loadResLib(pf::programFolder() + "ViVev.dll");
-  auto freeLib = [lib] {
-    if (lib && *lib) pf::freeResLib(*lib);
-    if (lib) *lib = 0;
-  };
+  OpenPictureResLib();
   bScreen565 = 0;
   int cx = 1024, cy = 768;
   const char* line = nullptr;
@@ -342,13 +337,21 @@ void CMjDraw::SwitchScreenMode() {
     ReleaseDisplay();
     bFullScreen = before;
     bWindowed = windowedBefore;
-    freeLib();
+    ClosePictureResLib();
     AppTerminate();
     return;
   }
   // 7 to 10. Every recorded picture as last loaded, the table tiles, a redraw.
+  const bool endingBefore = AppTerminateAsked();
   ReloadAllSurfaces();
   LoadTableTiles();
-  if (pGame) pGame->Redraw();
-  freeLib();
+  if (!AppTerminateAsked() && pGame) pGame->Redraw();
+  ClosePictureResLib();
+  if (!endingBefore && AppTerminateAsked()) {
+    // A picture of the new mode could not be had, and the program is ending: the mode stored is
+    // the one that worked, and nothing draws through the half-made display.
+    ReleaseDisplay();
+    bFullScreen = before;
+    bWindowed = windowedBefore;
+  }
 }

@@ -30,38 +30,60 @@ void record(LPDIRECTDRAWSURFACE* var, const std::string& path, PictureKind kind)
 }
 
 PictureFailure g_failure;
+// The resource library when OpenPictureResLib could not open it for the loads under way: the
+// reason a picture is then found nowhere.
+PictureFailure g_resLibFault;
+
+std::string resLibFile() { return pf::programFolder() + "ViVev.dll"; }
 
 // A picture that cannot be had ends the program: its path goes to the error log, a line of its
-// own, and the first such picture is kept for the report at start-up.
-void PictureFailed(const std::string& path, bool onDisk) {
+// own, and the first failure is kept for the report. `fault` names what is to blame when that is
+// not the picture itself: the library it was to come from.
+void PictureFailed(const std::string& path, bool onDisk, const PictureFailure* fault = nullptr) {
   Log.Write("%s\n", path.c_str());
-  if (g_failure.path.empty()) g_failure = PictureFailure{path, onDisk};
+  if (g_failure.path.empty()) g_failure = fault ? *fault : PictureFailure{path, onDisk};
   AppTerminate();
+}
+
+// A picture found on no disk, from an open library. A name the library lacks is a missing picture;
+// an entry that is there but does not decode makes the library damaged.
+bool loadFromLib(pf::HResLib lib, const std::string& path, pf::Bitmap& bmp) {
+  std::string bytes;
+  if (!pf::findResBitmap(lib, path, bytes)) {
+    PictureFailed(path, false);
+    return false;
+  }
+  if (bmp.loadBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) return true;
+  const PictureFailure damaged{resLibFile(), true};
+  PictureFailed(path, false, &damaged);
+  return false;
 }
 
 // A BMP from the working folder, the program folder, or the resource library while it is loaded.
 // Found nowhere (or unreadable): the path goes to the error log and the program is asked to end.
 void findAndLoadBmp(const std::string& path, pf::Bitmap& bmp) {
-  bool ok = false, onDisk = true;
-  if (pf::fileExists(path)) {
-    ok = bmp.loadFromFile(path);
-  } else if (pf::fileExists(pf::programFolder() + path)) {
-    ok = bmp.loadFromFile(pf::programFolder() + path);
+  bool ok = false;
+  if (pf::fileExists(path) || pf::fileExists(pf::programFolder() + path)) {
+    ok = bmp.loadFromFile(pf::fileExists(path) ? path : pf::programFolder() + path);
+    if (!ok) PictureFailed(path, true);
+  } else if (g_resLib && *g_resLib) {
+    ok = loadFromLib(*g_resLib, path, bmp);
   } else if (g_resLib) {
-    onDisk = false;
-    ok = *g_resLib && bmp.loadFromResourceName(*g_resLib, path);
+    // Not loaded: no load under way needs it, or it could not be opened for this one.
+    PictureFailed(path, false, g_resLibFault.path.empty() ? nullptr : &g_resLibFault);
   } else {
-    onDisk = false;
     // No start-up gave us its library (a game object built by a tool or a test): read the
     // program folder's own for this one picture.
-    pf::HResLib lib = pf::loadResLib(pf::programFolder() + "ViVev.dll");
-    ok = lib && bmp.loadFromResourceName(lib, path);
-    if (lib) pf::freeResLib(lib);
+    const std::string file = resLibFile();
+    if (pf::HResLib lib = pf::loadResLib(file)) {
+      ok = loadFromLib(lib, path, bmp);
+      pf::freeResLib(lib);
+    } else {
+      const PictureFailure fault{file, pf::fileExists(file)};
+      PictureFailed(path, false, &fault);
+    }
   }
-  if (!ok) {
-    bmp.clear();
-    PictureFailed(path, onDisk);
-  }
+  if (!ok) bmp.clear();
 }
 
 DDSURFACEDESC pictureDesc(int w, int h) {
@@ -218,6 +240,19 @@ void loadBmpInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
 
 void SetPictureResLib(pf::HResLib* lib) { g_resLib = lib; }
 pf::HResLib* PictureResLib() { return g_resLib; }
+
+void OpenPictureResLib() {
+  if (!g_resLib) return;
+  const std::string file = resLibFile();
+  *g_resLib = pf::loadResLib(file);
+  g_resLibFault = *g_resLib ? PictureFailure{} : PictureFailure{file, pf::fileExists(file)};
+}
+
+void ClosePictureResLib() {
+  if (g_resLib && *g_resLib) pf::freeResLib(*g_resLib);
+  if (g_resLib) *g_resLib = 0;
+  g_resLibFault = PictureFailure{};
+}
 
 const PictureFailure& FirstPictureFailure() { return g_failure; }
 void ClearPictureFailure() { g_failure = PictureFailure{}; }

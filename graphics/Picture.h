@@ -65,9 +65,16 @@ void AlphaBltSurface(LPDIRECTDRAWSURFACE src, int x, int y, int left, int top, i
 // load: start-up points it at its global, and a handle of 0 means the library is not loaded.
 void SetPictureResLib(pf::HResLib* lib);
 pf::HResLib* PictureResLib();  // the handle's variable, or null
+// Opens the program folder's ViVev.dll into that handle for the loads that follow, and closes it
+// after them. Until it is closed, a library that could not be opened is what a picture found on
+// no disk reports, not the picture itself.
+void OpenPictureResLib();
+void ClosePictureResLib();
 
 // The first picture since ClearPictureFailure that could not be had: found nowhere (damaged
-// false) or found on disk and unreadable (damaged true). An empty path: none.
+// false) or found on disk and unreadable (damaged true). When the resource library is to blame
+// (it could not be opened, or an entry of it does not decode) the path is the library's.
+// An empty path: none.
 struct PictureFailure {
   std::string path;
   bool damaged = false;

@@ -33,8 +33,9 @@ const char kMutexName[] = "Davevuderodezir";
 const char kAlreadyRunning[] = "奎拉四川麻将单机版已经运行。";
 const char kMakerCaption[] = "奎拉网 www.kuila.example";
 constexpr int E_FAIL = static_cast<int>(0x80004005);
-// What the process ends with when it cannot start.
+// What the process ends with when it cannot start, or cannot go on.
 constexpr int kStartFailed = 1;
+constexpr int kRunFailed = 1;
 
 // The one-copy guard, held until the process ends; the exit routine lets it go.
 struct TOneApp {
@@ -64,14 +65,19 @@ void CloseMainWindow() {
   TheBackend = nullptr;
 }
 
-// A file the game cannot start without is missing or damaged: the player is told which in a box
-// and in the error log, the window goes, and the process ends with a failure.
-[[noreturn]] void FailStart(const std::string& path, bool damaged) {
-  const std::string text =
-      (damaged ? "文件已损坏：" : "找不到文件：") + pf::shownPath(path) + "，游戏无法启动。";
+// A file the game cannot do without is missing or damaged: the player is told which in a box and
+// in the error log, once the window has gone.
+void TellFailure(const std::string& path, bool damaged, bool atStart) {
+  const std::string text = (damaged ? "文件已损坏：" : "找不到文件：") + pf::shownPath(path) +
+                           (atStart ? "，游戏无法启动。" : "，游戏无法继续。");
   Log.Write("%s\n", text.c_str());
   CloseMainWindow();
   pf::messageBox(text, kAppTitle, pf::kMbOk | pf::kMbIconError);
+}
+
+// The same at start: the process ends there, with a failure.
+[[noreturn]] void FailStart(const std::string& path, bool damaged) {
+  TellFailure(path, damaged, true);
   std::exit(kStartFailed);
 }
 
@@ -190,6 +196,13 @@ int main() {
     }
   }
 
+  // A picture that could not be had while the game ran ended it in order (the settings are
+  // written); the player still learns why.
+  const PictureFailure& failed = FirstPictureFailure();
+  if (!failed.path.empty()) {
+    TellFailure(failed.path, failed.damaged, false);
+    return kRunFailed;
+  }
   CloseMainWindow();
   return static_cast<int>(msg.wParam);
 }

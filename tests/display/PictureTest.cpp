@@ -103,6 +103,56 @@ TEST_F(Pictures, ANameFoundOnNoDiskComesFromTheLibraryOnlyWhileItIsLoaded) {
   EXPECT_FALSE(FirstPictureFailure().damaged);
 }
 
+// A picture that only the library holds blames the library when the library is at fault: an
+// entry that passes the checksum but does not decode, or a library that could not be opened for
+// the loads under way (damaged or gone). The picture's path still goes to the log.
+TEST_F(Pictures, ALibraryAtFaultIsNamedInPlaceOfItsPicture) {
+  // Sound headers, but the absolute run goes past the end: only decoding finds that out.
+  const std::string undecodable = MakeRle8(7, 2, {255, 0, 0}, {0, 0, 255}).substr(0, 68);
+  const std::string good = MakeBmp(2, 2, std::vector<Rgb>(4, Rgb{0, 255, 0}));
+  const std::string lib = mjtest::MakeResLib({{"IDB_GOOD", good}, {"IDB_BAD", undecodable}});
+  pf::HResLib h = 0;
+  SetPictureResLib(&h);
+  struct Case {
+    const char* name;
+    std::string file;  // the library's bytes; empty: none
+    bool open;         // opened for the loads, as a switch of mode does; else at hand since start
+    const char* picture;
+    const char* blamed;
+    bool damaged;
+  } cases[] = {
+      {"an entry that does not decode", lib, false, "IDB_BAD", "P:\\ViVev.dll", true},
+      {"a name the library lacks", lib, false, "IDB_NONE", "IDB_NONE", false},
+      {"opened, an entry that does not decode", lib, true, "IDB_BAD", "P:\\ViVev.dll", true},
+      {"a damaged library", lib.substr(0, 20) + static_cast<char>(lib[20] ^ 1) + lib.substr(21),
+       true, "IDB_GOOD", "P:\\ViVev.dll", true},
+      {"no library", "", true, "IDB_GOOD", "P:\\ViVev.dll", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.path() / "ViVev.dll");
+    std::filesystem::remove(dir.path() / "ErrLog.txt");
+    if (!c.file.empty()) dir.write("ViVev.dll", c.file);
+    ClearTerminate();
+    ClearPictureFailure();
+    if (c.open) OpenPictureResLib();
+    else h = pf::loadResLib("P:\\ViVev.dll");
+    LoadBmpSurface(c.picture, &lp, &rc, false);
+    EXPECT_EQ(lp, nullptr);
+    EXPECT_TRUE(AppTerminateAsked());
+    EXPECT_EQ(dir.read("ErrLog.txt"), std::string(c.picture) + "\r\n");
+    EXPECT_EQ(FirstPictureFailure().path, c.blamed);
+    EXPECT_EQ(FirstPictureFailure().damaged, c.damaged);
+    ClosePictureResLib();
+    EXPECT_EQ(h, 0u);
+  }
+  // Once closed, the library is simply not loaded: a picture found nowhere names itself again.
+  ClearPictureFailure();
+  LoadBmpSurface("IDB_GOOD", &lp, &rc, false);
+  EXPECT_EQ(FirstPictureFailure().path, "IDB_GOOD");
+  ClearPictureFailure();
+}
+
 TEST_F(Pictures, DamagedPicturesAreRefusedWithoutACrash) {
   std::string good = MakeBmp(4, 4, std::vector<Rgb>(16, Rgb{1, 2, 3}));
   std::string jpeg = MakeJpeg(8, 8, {200, 100, 50});

@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "shell/WndProc.h"
 #include "support/HeadlessGame.h"
+#include "support/ResLibFile.h"
 #include "ui/BitForm.h"
 
 namespace {
@@ -141,6 +142,95 @@ TEST_F(Setup, AFailedSwitchEndsInOrderAndKeepsTheModeThatWorked) {
   EXPECT_EQ(lpDDSPla, nullptr);
   EXPECT_EQ(lpDD, nullptr);
 }
+
+// A picture cut short after its header: start-up reads only the header, and the first discard
+// shows its tile through it. The program ends in order, naming the picture, with the settings
+// written.
+TEST_F(Setup, APictureDamagedPastItsHeaderEndsTheGameWhenFirstShown) {
+  const std::string tiles = dir.read("Graphic/mj.bmp");
+  ASSERT_GT(tiles.size(), 1000u);
+  dir.write("Graphic/mj.bmp", tiles.substr(0, tiles.size() / 2));
+  pf::setDesktopFormat(pf::formatRgb32());
+  bFullScreen = 0;
+  dir.write("SET.ini", "[Rull]\r\nDingQue=0\r\n");  // nobody waits for the human's void suit
+  ClearPictureFailure();
+  HeadlessGame::Start(mjtest::GameStart{.builtProgram = true});
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(FirstPictureFailure().path, "");
+  for (CMjPlayer& p : mj().player) p.nCoins = 10000;
+  mj().nDealer = 1;  // a computer discards first
+  mj().NewHand();
+  EXPECT_TRUE(backend.runUntil([&] { return window.destroyed(); }, 120000));
+  EXPECT_EQ(pMj, nullptr);
+  EXPECT_EQ(FirstPictureFailure().path, "Graphic\\mj.bmp");
+  EXPECT_TRUE(FirstPictureFailure().damaged);
+  EXPECT_EQ(dir.read("ErrLog.txt"), "Graphic\\mj.bmp\r\n");
+  EXPECT_EQ(pf::Profile::getInt("P:\\SET.ini", "Window", "FullScreen", 7), 0);
+  ClearPictureFailure();
+}
+
+// F2 on the table while the resource library has gone bad since start: damaged, removed, or with
+// an entry that passes the checksum but does not decode. The pictures of the other mode cannot
+// all be had: the program ends in order, blaming the library, and the settings keep the mode that
+// worked, whichever way the switch went.
+struct LibraryCase {
+  const char* name;
+  bool fromFullScreen;
+  std::string (*spoil)(const std::string& lib);  // the library's new bytes; empty: removed
+  bool damaged;
+};
+void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.name; }
+
+class SwitchWithBadLibrary : public Setup, public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(SwitchWithBadLibrary, EndsInOrderNamingTheLibraryAndKeepsTheModeThatWorked) {
+  const LibraryCase& c = GetParam();
+  pf::setDesktopFormat(pf::formatRgb32());
+  bFullScreen = c.fromFullScreen;
+  ClearPictureFailure();
+  HeadlessGame::Start(mjtest::GameStart{.keepPixels = true, .builtProgram = true});
+  ASSERT_TRUE(ready());
+  ASSERT_EQ(draw().bWindowed, c.fromFullScreen ? 0 : 1);
+  const std::string lib = c.spoil(dir.read("ViVev.dll"));
+  std::filesystem::remove(dir.path() / "ViVev.dll");
+  if (!lib.empty()) dir.write("ViVev.dll", lib);
+
+  backend.keyDown(pf::VK_F2);
+  backend.runFor(50);
+  EXPECT_TRUE(window.destroyed());
+  EXPECT_EQ(pMj, nullptr);
+  EXPECT_EQ(FirstPictureFailure().path, "P:\\ViVev.dll");
+  EXPECT_EQ(FirstPictureFailure().damaged, c.damaged);
+  EXPECT_EQ(dir.read("ErrLog.txt").rfind("IDB_BUTTON\r\n", 0), 0u) << dir.read("ErrLog.txt");
+  EXPECT_EQ(pf::Profile::getInt("P:\\SET.ini", "Window", "FullScreen", 7),
+            c.fromFullScreen ? 1 : 0);
+  EXPECT_EQ(lpDDSPla, nullptr);
+  EXPECT_EQ(lpDD, nullptr);
+  ClearPictureFailure();
+}
+
+std::string Damaged(const std::string& lib) {
+  std::string b = lib;
+  b[b.size() / 2] ^= 0x10;
+  return b;
+}
+std::string Removed(const std::string&) { return {}; }
+// The button picture replaced by one whose headers are sound but whose codes run past its end.
+std::string Undecodable(const std::string& lib) {
+  auto entries = mjtest::ResLibEntries(lib);
+  for (auto& [name, data] : entries)
+    if (name == "IDB_BUTTON") data = MakeRle8(7, 2, {255, 0, 0}, {0, 0, 255}).substr(0, 68);
+  return mjtest::MakeResLib(entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchWithBadLibrary,
+    ::testing::Values(LibraryCase{"DamagedToFullScreen", false, Damaged, true},
+                      LibraryCase{"DamagedToWindow", true, Damaged, true},
+                      LibraryCase{"RemovedToFullScreen", false, Removed, false},
+                      LibraryCase{"UndecodableToFullScreen", false, Undecodable, true},
+                      LibraryCase{"UndecodableToWindow", true, Undecodable, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Setup, AFailedSetUpAtStartLeavesNoDisplay) {
   pf::displayFaults().failSurfaceAfter = 2;  // the primary and lpDDSSame, then the frame fails

@@ -30,16 +30,6 @@ start_full_screen() {  # <name for the logs>
   fail "$1: no frame was shown"
 }
 
-# The frame's felt green at its middle: the table is up.
-table_shown() {  # <window>
-  local fx fy fw fh at
-  read -r fx fy fw fh < <(frame_rect "$1")
-  at="p{$((fx + 400 * fw / 800)),$((fy + 330 * fh / 600))}"
-  import -window root "$work/table.png"
-  convert "$work/table.png" -format "%[fx:int(255*$at.r)] %[fx:int(255*$at.g)] %[fx:int(255*$at.b)]" \
-    info: | awk '{ exit !($2 > $1 + 40 && $2 > $3 + 20) }'
-}
-
 # F2, then the window in its new place (the switch redraws the frame before it returns).
 switch_with_f2() {  # <window> <geometry expected>
   press_key "$1" F2

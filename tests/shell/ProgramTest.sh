@@ -11,39 +11,6 @@ supp=$3
 # shellcheck source=XvfbProgram.sh
 source "$(dirname "$0")/XvfbProgram.sh"
 
-# A program that cannot start shows one box and ends with a failure once it is dismissed. The box
-# is a dialog window; the game's own window must be gone by then.
-dialogs() { windows | awk '{print $1}' | while read -r w; do
-  xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"; done || true; }
-# <pid> <tries> <command...>: the first line the command prints, tried every 0.1 s while the
-# program runs.
-poll_while_running() {
-  local pid=$1 tries=$2 out=""
-  shift 2
-  for _ in $(seq "$tries"); do
-    out=$("$@" | head -1 || true)
-    [ -n "$out" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "$out"
-}
-expect_failure_box() {  # <pid> <name for the artefacts>
-  local box
-  box=$(poll_while_running "$1" 600 dialogs)
-  [ -n "$box" ] || fail "$2: no message box"
-  sleep 0.3
-  import -window root "$artifacts/mahjong-$2.png"
-  [ "$(game_windows)" = "1" ] || fail "$2: the game's window is still there beside the box"
-  xdotool key --window "$box" Return
-  wait_exit "$1" 30
-  [ "$rc" = "1" ] || fail "$2: a failure to start ended with $rc, not 1"
-  [ "$(windows | wc -l)" = "0" ] || fail "$2: a window was left: $(windows)"
-}
-
-# ErrLog.txt, in UTF-8 with its line ends shown.
-errlog() { iconv -f GBK -t UTF-8 "$1/ErrLog.txt" | sed 's/\r$/<CR>/'; }
-
 # 1. A 1024x768 desktop, FullScreen=0: a captioned 800x600 window, centred by its client area.
 start_display 1024x768
 prog="$work/prog"
