@@ -310,7 +310,7 @@ void CMjDraw::SwitchScreenMode() {
   // through a released surface.
   if (lpDD) ReleaseDisplay();
   bShowAll = 1;
-  // The other mode. The resource library stays open until the pictures are loaded again, for those
+  // The other mode. The resource library is open while the pictures are loaded again, for those
   // missing on disk.
   bFullScreen = !bFullScreen;
   pf::HResLib* lib = PictureResLib();

@@ -23,7 +23,7 @@ CDxSound::CDxSound(pf::HWND hwnd) : hWnd(hwnd) {
     return;
   }
 
-  // The effects by the slot numbers the game plays them by; a file that does not load leaves its
+  // The effects, each in the slot the game plays it from; a file that does not load leaves its
   // slot silent.
   const std::string dir = pf::programFolder();
   effect[0] = LoadWave(dir + "Wave\\sezi.wav");
