@@ -1,8 +1,8 @@
 #pragma once
 #include "CxImage/CxImage.h"
 
-// JPEG 2000 files and code streams, PGX, PNM and Sun raster; told the format when it decodes
-// (0: found from the data). The format is always found from the data.
+// JPEG 2000 files and code streams, PGX, PNM and Sun raster. The format is always found from the
+// data; the type a caller passes is only what the picture records as its type.
 class CxImageJAS : public CxImage {
  public:
   CxImageJAS() : CxImage(CXIMAGE_FORMAT_UNKNOWN) {}

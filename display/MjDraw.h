@@ -27,9 +27,9 @@ extern int32_t nFlySide;
 // Fills the colour tables of windows on desktops of other formats.
 void BuildColorTables();
 
-// The table renderer, in the form the game object drives it now: its set-up creates the
-// composition surface and its present hands that surface to the window. Pictures, layout,
-// painters, animations and desk grids come with the display.
+// The table renderer, the game object's view: its set-up creates the composition surface that
+// every painter draws on, and its present hands that surface to the window. It keeps the table's
+// pictures, its layout, the animations and the desk grids.
 class CMjDraw : public IMjView {
  public:
   CMjDraw();

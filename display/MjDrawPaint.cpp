@@ -1,5 +1,6 @@
-// Frame composition and the painters of the table. Every frame is composed from nothing; the only
-// thing kept between frames is the desk-tile sheet, into which each desk face is drawn once.
+// The table's painters and the frame they compose. A frame is painted whole, back to front, so no
+// painter has to erase what the last frame left. Only the desk-tile sheet is kept: each desk face
+// is drawn into it from its image once and blitted from there after.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -564,7 +565,7 @@ bool CMjDraw::ShowsTable(const CMj* game) const {
 
 void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   if (!lpDDSPla || !game) return;
-  // 1. The start logo, fading in over white.
+  // While the start logo shows it is the whole frame, fading in over white.
   if (game->bLogo) {
     DDBLTFX fx;
     fx.dwFillColor = 0xFFFFFF;
@@ -574,7 +575,7 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
           game->nLogoTicks * 12);
     return;
   }
-  // 2. The screens that fill the whole frame.
+  // The screens that cover the whole frame are drawn without the table under them.
   if (!ShowsTable(game)) {
     switch (nCurrentScene) {
       case SCENE_SLOTS:
@@ -594,11 +595,13 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
     }
     return;
   }
-  // 3 to 5. The room, the opponents, the table.
+  // The table, from the back to the front: each layer covers what was drawn before it. The room,
+  // the opponents and the table top come first.
   Blt(Pics.room, 0, 0, 0, 0, Pics.room.width(), Pics.room.height(), DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
   DrawAvatars(game);
   BltWhole(Pics.table, 2, 264);
-  // 6 to 9. Hands, walls with the desk, the discards in view, dice, signs, plates.
+  // The hands, the walls with the desk between them, each seat's last discard, the dice, the claim
+  // signs, and the name plates with their coins.
   DrawHandHuman(game->player[0], bShowHands);
   DrawHandTop(game->player[2], bShowHands);
   DrawHandRight(game->player[1], bShowHands);
@@ -609,22 +612,23 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
   DrawActionMarks(game);
   DrawNamePlates(game);
   DrawNumbers(game);
-  // 10. The kong choice's hint.
+  // The hint while the player chooses which kong to make.
   if (game->player[0].bGangChoosing) BltWhole(Pics.gangHint, (800 - Pics.gangHint.width()) / 2, 440);
-  // 11. The flying piece.
+  // A chip, a tile or a wall stack on its way, over the tiles it passes.
   DrawFlying();
-  // 13. The void-suit panel and its buttons.
+  // The void-suit panel; its three buttons show only while the void suit is being chosen.
   CBitButtonArray& buttons = *game->buttons;
   const bool que = game->bQuePhase != 0;
   if (que) DrawQuePanel();
   for (int b = 31; b <= 33; ++b)
     if (CBitButton* btn = buttons.GetButton(b)) btn->bVisible = que ? 1 : 0;
-  // 14. The buttons and the link labels.
+  // The buttons and the link labels over the table. The item button works only while the player
+  // may discard, and leaving only while he may act.
   if (CBitButton* item = buttons.GetButton(13)) item->bEnabled = game->CanHumanDiscard() ? 1 : 0;
   if (CBitButton* leave = buttons.GetButton(30)) leave->bEnabled = game->CanHumanAct() ? 1 : 0;
   buttons.Draw();
   for (int i = 0; i < game->nLinkCount && i < MJ_LINK_MAX; ++i) game->links[i].Draw();
-  // 15. 刮风 or 下雨 rising and fading over the seat paid for its kong.
+  // 刮风 or 下雨 rising and fading over the seat paid for its kong.
   ptRainWind[0] = {435, 435};
   ptRainWind[1] = {552, 254};
   ptRainWind[2] = {370, 200};
@@ -635,7 +639,7 @@ void CMjDraw::Compose(CMj* game, uint8_t* stackHeights) {
     const int ticks = game->nGangAnim;
     Alpha(pic, ptRainWind[seat].x, ptRainWind[seat].y - ticks, 0, 0, pic.width(), pic.height(), 250 - ticks);
   }
-  // 16. The open screen on top.
+  // The screen open over the table, on top of everything.
   switch (nCurrentScene) {
     case SCENE_SCORE: if (pScoreForm) pScoreForm->Draw(); break;
     case SCENE_SETTINGS: if (pSetForm) pSetForm->Draw(); break;

@@ -306,10 +306,12 @@ void CMjDraw::SwitchScreenMode() {
   pf::HWND hwnd = pGame ? pGame->GetWindow() : nullptr;
   if (!hwnd) return;
   uint8_t before = bFullScreen, windowedBefore = bWindowed;
-  // 1. Release in order, clearing each variable.
+  // Everything the old display held goes first, each variable cleared so that nothing draws
+  // through a released surface.
   if (lpDD) ReleaseDisplay();
   bShowAll = 1;
-  // 2, 3. The other mode; the resource library serves pictures missing on disk meanwhile.
+  // The other mode. The resource library is open while the pictures are loaded again, for those
+  // missing on disk.
   bFullScreen = !bFullScreen;
   OpenPictureResLib();
   bScreen565 = 0;
@@ -341,7 +343,8 @@ void CMjDraw::SwitchScreenMode() {
     AppTerminate();
     return;
   }
-  // 7 to 10. Every recorded picture as last loaded, the table tiles, a redraw.
+  // The new display gets every recorded picture as it was last loaded, and a fresh desk-tile sheet;
+  // then the frame is drawn again.
   const bool endingBefore = AppTerminateAsked();
   ReloadAllSurfaces();
   LoadTableTiles();

@@ -31,7 +31,8 @@ void bmp(const std::string& path, MjSurface& s) {
   SetSurfaceColorKey(&s.lp);
 }
 
-// The key is the first picture's top-left pixel in the surface's own layout.
+// Every picture's key colour is the top-left pixel of the tile sheet, which is loaded first. It is
+// read back from the surface so that it is in the surfaces' own pixel format, as blits compare it.
 void takeColorKey(LPDIRECTDRAWSURFACE s) {
   if (!s) return;
   DDSURFACEDESC d;

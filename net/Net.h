@@ -8,9 +8,9 @@
 #include "core/MjPorts.h"
 #include "platform/ClientSocket.h"
 
-// The online client of the earlier networked game. Nothing in this game opens a connection: the
-// game object's net flag stays 0 and pClientInfo stays null, so these pieces only keep what the
-// net-mode branches and the online screens call.
+// The online client. Nothing in this game opens a connection: the game object's net flag stays 0
+// and pClientInfo stays null, so this code only keeps what the net-mode branches and the online
+// screens call working.
 
 constexpr int NET_SENDBUF_SIZE = 10000;
 constexpr int NET_TABLE_COUNT = 100;

@@ -3,7 +3,7 @@
 
 namespace pf {
 
-// The game's own generator (the original runtime's): state = state * 22695477 + 1,
+// The game's own generator, a fixed linear congruence: state = state * 22695477 + 1,
 // result (state >> 16) & 0x7FFF. Never the C library's rand, so a seed replays a game.
 constexpr int kRandMax = 0x7FFF;
 

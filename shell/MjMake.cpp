@@ -70,7 +70,7 @@ CMj::CMj(pf::HWND hwnd)
   pView = mjDraw.get();
   for (int i = 0; i < MJ_LINK_MAX; ++i) pLinkFlags[i] = &links[i];
 
-  // 2. Field defaults.
+  // Defaults, which SET.ini may change below; both win checkers follow the void-suit rule.
   nShownCountDown = 0;
   bQuePhase = 0;
   bDingQue = 1;
@@ -79,10 +79,11 @@ CMj::CMj(pf::HWND hwnd)
   hu.SetRefuseQue(bDingQue);
   nSpeedDelay = 100;
 
-  // 3. The directory servers of the online mode.
+  // The online mode's directory servers, from Dirconfig.ini.
   ReadDirConfig();
 
-  // 4. The display.
+  // The display: without it there is no game, so construction stops here and SET.ini keeps what
+  // it holds.
   BuildColorTables();
   mjDraw->SetGame(this);
   Log.Trace("DirectX init.\n");
@@ -90,15 +91,16 @@ CMj::CMj(pf::HWND hwnd)
   if (!displayOk) return;  // the caller deletes the object without writing the settings
   bDisplayReady = 1;
 
-  // 5.
+  // Frames are drawn from here on. The spoken tiles start off, until SET.ini or the settings
+  // switch them on.
   bDrawFrames = 1;
   bYuYin = 0;
 
-  // 6. The sound.
+  // The sound, before the settings below tell it whether to play.
   Log.Trace("Direct Sound init.\n");
   if (pMjScreens) pMjScreens->MakeSound(hwnd);
 
-  // 7. The game's timers; 8. the seats' timer ids.
+  // The game's timers; then each seat's own timers take their ids, the action timer stopped.
   MakeTimers();
   nGangAnim = 0;
   std::memset(nGangPay, 0, sizeof(nGangPay));
@@ -110,25 +112,27 @@ CMj::CMj(pf::HWND hwnd)
     player[seat].pActionTimer->Enable(false);
   }
 
-  // 9. The screens; 10. the music object.
+  // The screens, made once for the object's life. No music object: the game plays none, and the
+  // music flag is settled with the rule state below.
   if (pMjScreens) pMjScreens->MakeScreens(*this);
   const std::string dir = pf::programFolder();
   bMusic = 0;
 
-  // 11. The wall.
+  // The wall in order, and the copy the first shuffle starts from.
   for (int i = 0; i < MJ_WALL_SIZE; ++i) bWall[i] = bWallCopy[i] = static_cast<uint8_t>(i);
 
-  // 12. The seats.
+  // Empty hands with nothing selected; seats 0 and 2 speak with the male voices.
   for (int seat = 0; seat < 4; ++seat) {
     player[seat].nMjCount = 0;
     player[seat].nSelect = -1;
     player[seat].bSex = (seat == 0 || seat == 2) ? 1 : 0;
   }
 
-  // 13. The wall stacks.
+  // Every wall stack two tiles high.
   std::memset(bStack, 2, sizeof(bStack));
 
-  // 14. Names and voices.
+  // The seats' names until the player chooses others; seats 0 and 3 speak from the second voice
+  // bank of their sex.
   for (int seat = 0; seat < 4; ++seat) {
     std::memset(player[seat].szName, 0, sizeof(player[seat].szName));
     std::strcpy(player[seat].szName, kSeatNames[seat]);
@@ -136,7 +140,7 @@ CMj::CMj(pf::HWND hwnd)
   player[0].bVoice = 0;
   player[3].bVoice = 0;
 
-  // 15. Turn and rule state.
+  // Turn and rule state before the settings are read, so that a missing SET.ini leaves these.
   nCurPlayer = 0;
   bNoDraw = 0;
   bRain = 1;
@@ -155,36 +159,36 @@ CMj::CMj(pf::HWND hwnd)
   bDrawSwitch1 = 1;
   bDrawSwitch2 = 0;
 
-  // 16. The chat box of the online mode, kept hidden.
+  // The online mode's chat box, hidden: nothing switches that mode on.
   if (pMjScreens) pMjScreens->MakeChatBox(*this);
 
-  // 17. The link labels.
+  // The two link labels at the foot of the window.
   links[0].SetLink(265, 572, "奎拉网小游戏下载", std::string(kMjSite) + "/xiaoyouxi/?zaru");
   links[1].SetLink(465, 572, "提意见，帮助我们改进 ", std::string(kMjSite) + "/jianyi/?zaru");
   nLinkCount = 2;
 
-  // 18. The table's buttons->
+  // The table's buttons, before the layout that places them.
   MakeButtons();
   Log.Trace("New Button ok.\n");
 
-  // 19. The settings.
+  // The settings over the defaults above; the sound object is told the sound switch.
   LoadSet(dir + "SET.ini");
   if (pMjSound) pMjSound->SetSoundOn(bSound);
   Log.Trace("Sound Load Ok.\n");
 
-  // 20. The layout, which places the buttons->
+  // The layout, which places the buttons made above.
   mjDraw->SetLink(buttons.get());
   mjDraw->InitLayout();
   Log.Trace("CMj Ok.\n");
 
-  // 21. The faces.
+  // Each seat's face changes on a timer of its own, staggered so they do not change together.
   for (uint32_t seat = 0; seat < 4; ++seat) {
     player[seat].bFace = 0;
     player[seat].pFaceTimer->SetInterval(4000 + 500 * seat);
     player[seat].pFaceTimer->Enable(true);
   }
 
-  // 22. The start logo over the title menu.
+  // The start logo, then the title menu under it. While the logo shows, the mouse is ignored.
   bLogo = 1;
   nLogoTicks = 0;
   if (pMjScreens) pMjScreens->ShowModeForm();

@@ -11,8 +11,8 @@ class CMj;
 // While 1 the message overlay is drawn last and takes every mouse event.
 extern uint8_t bShowMessage;
 
-// The base of the program-drawn screens. The destructor is not virtual: each screen is deleted
-// through its own class.
+// The base of the program-drawn screens. Each screen is held and deleted through a pointer of its
+// own class, never through this base, so the destructor need not be virtual.
 class CBitForm {
  public:
   // No picture: the derived screen sets its owner and loads its own background.

@@ -17,13 +17,14 @@ const char* const kWords[] = {"peng.wav", "gang.wav", "hu.wav", "zimo.wav", "dia
 CDxSound::CDxSound(pf::HWND hwnd) : hWnd(hwnd) {
   // The newest sound object is the one the game plays through.
   pMjSound = this;
-  // 1 to 3: the device. Ours has no cooperative level to refuse and no primary buffer to make.
+  // Without an audio device the object stays failed, and every sound is silent.
   if (!pf::audioOutput()) {
     Log.Trace("DirectSoundCreate失败!\n");
     return;
   }
 
-  // 4. The effects, in this order; a file that does not load leaves its slot empty.
+  // The effects, each in the slot the game plays it from; a file that does not load leaves its
+  // slot silent.
   const std::string dir = pf::programFolder();
   effect[0] = LoadWave(dir + "Wave\\sezi.wav");
   effect[1] = LoadWave(dir + "Wave\\DaPai.wav");
@@ -36,12 +37,14 @@ CDxSound::CDxSound(pf::HWND hwnd) : hWnd(hwnd) {
   effect[7] = LoadWave(dir + "Wave\\givemj.wav");
   effect[8] = LoadWave(dir + "Wave\\win.wav");
 
-  // 5.
+  // The device works. Sound is on, but tiles and claims are spoken only once the settings switch
+  // the voices on; until then each plays givemj.wav.
   bSoundOn = 1;
   bFailed = 0;
   bVoiceOn = 0;
 
-  // 6. The two banks of each sex hold the same files.
+  // The voices: two banks of each sex, picked by a seat's voice variant, both holding the same
+  // files.
   LoadVoiceBank(0, true);
   LoadVoiceBank(1, true);
   LoadVoiceBank(2, false);

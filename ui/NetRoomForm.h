@@ -10,7 +10,7 @@
 
 class CDxEdit;
 
-// The online lobby's pieces: the room list (SCENE_ROOMS), the room settings (SCENE_ROOM_SETTINGS)
+// The online lobby's screens: the room list (SCENE_ROOMS), the room settings (SCENE_ROOM_SETTINGS)
 // and the lobby window's user list and menu. Nothing in this game opens them.
 
 // A user of the lobby's list.
