@@ -145,7 +145,7 @@ class CMj {
   void ConfirmExchange();                  // the items: the 换牌 exchange
   void MarkExchangeTile(int x, int y);     // the items: marking a tile for 换牌
   void HoverChanged();                     // the table input: the raised tile, the kong choice
-  void ReplayHover();                      // the table input: the hover as a turn begins
+  void ReplayHover();                      // the table input: the hover at the pointer, anew
   void OpenWebPage(const char* path);      // the maker's pages
 
   // Saves: true when the game was written to the file; false when refused or failed (the

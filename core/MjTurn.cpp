@@ -15,7 +15,8 @@ int HandPlus(const CMjPlayer& p, tagMj extra, tagMj* out) {
 
 }  // namespace
 
-// The human's turn begins: no tile stays raised from before; the one under the pointer rises.
+// The human's turn begins, or what covered the table closed: no tile stays raised from before; the
+// one under the pointer rises.
 void CMj::ReplayHover() {
   player[0].nSelect = -1;
   if (pMjScreens) pMjScreens->PointerMoved(*this, nMouseX, nMouseY);

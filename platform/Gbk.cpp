@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "platform/Font.h"
 
 namespace pf {
 namespace {
@@ -36,5 +39,19 @@ std::string convert(std::string_view in, const char* to, const char* from, std::
 
 std::string gbkToUtf8(std::string_view gbk) { return convert(gbk, "UTF-8", "CP936", "\xEF\xBF\xBD"); }
 std::string utf8ToGbk(std::string_view utf8) { return convert(utf8, "CP936", "UTF-8", "?"); }
+
+std::string gbkCut(std::string_view gbk, size_t maxBytes) {
+  // Characters are split as the text is drawn; a lead byte with nothing after it in the cut is
+  // half a character (or a stray byte), and goes.
+  const int n = static_cast<int>(std::min(gbk.size(), maxBytes));
+  int end = 0;
+  while (end < n) {
+    uint16_t code;
+    const int len = gbkChar(gbk.data(), n, end, code);
+    if (len == 1 && end + 1 == n && isGbkLead(static_cast<unsigned char>(gbk[end]))) break;
+    end += len;
+  }
+  return std::string(gbk.substr(0, static_cast<size_t>(end)));
+}
 
 }  // namespace pf

@@ -12,4 +12,9 @@ std::string utf8ToGbk(std::string_view utf8);
 // A byte that starts a double-byte GBK character.
 inline bool isGbkLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
+// The longest start of the text, at most maxBytes long, that ends on a whole character: a cut
+// never leaves the lead byte of a double-byte character at the end, where it would join whatever
+// is drawn or written after it.
+std::string gbkCut(std::string_view gbk, size_t maxBytes);
+
 }  // namespace pf

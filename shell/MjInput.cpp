@@ -83,17 +83,36 @@ bool BarShown(CBitButtonArray& buttons) {
     if (buttons.GetButton(i)->bVisible) return true;
   return false;
 }
+
+// After the message or the screen over the table had an event. When that closed the last thing
+// over the table, the pointer may rest on a tile that the table never saw it reach (a press off
+// the item window lands on the hand): the hand follows it at once, as when a turn begins, so that
+// the next click acts on what lies under the pointer without a move first.
+void TableUncovered(CMj& mj) {
+  if (bShowMessage || nCurrentScene != SCENE_TABLE) return;
+  if (!mj.bHumanCanPlay && !mj.player[0].bGangChoosing) return;
+  // The table's buttons saw no move either: each takes its hover at the pointer now (the array
+  // answers one change a move), so that none left hovered from before holds up the next move.
+  for (int i = 0; i < mj.buttons->GetCount(); ++i)
+    if (mj.buttons->MouseMove(mj.nMouseX, mj.nMouseY) < 0) break;
+  mj.ReplayHover();
+}
 }  // namespace
 
 uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
   if (bLogo) return 0;
+  // Wherever it lands, the pointer is remembered: the hover replays start where it really is.
+  nMouseX = x;
+  nMouseY = y;
   if (bShowMessage) {
     if (pShowMessageForm) pShowMessageForm->MouseDown(x, y);
+    TableUncovered(*this);
     return 1;
   }
   if (nCurrentScene != SCENE_TABLE) {
     if (right) return 0;
     if (CBitForm* s = SceneScreen()) s->MouseDown(x, y);
+    TableUncovered(*this);
     return 1;
   }
 
@@ -147,6 +166,10 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
 
 void CMj::OnMouseMove(int x, int y) {
   if (bLogo) return;
+  // Every move, a button's or a screen's too, so that a hover replay starts where the pointer
+  // really is.
+  nMouseX = x;
+  nMouseY = y;
   if (bShowMessage) {
     if (pShowMessageForm) pShowMessageForm->MouseMove(x, y);
     return;
@@ -155,10 +178,6 @@ void CMj::OnMouseMove(int x, int y) {
     if (CBitForm* s = SceneScreen()) s->MouseMove(x, y);
     return;
   }
-  // Every move on the table, a button's too, so that a turn's hover replay starts where the
-  // pointer really is.
-  nMouseX = x;
-  nMouseY = y;
   bool changed = buttons->MouseMove(x, y) >= 0;
   for (int i = 0; !changed && i < nLinkCount; ++i) changed = links[i].MouseMove(x, y);
   // The hand follows the pointer even on a move that changed a hover: one quick move (moves in the
@@ -174,12 +193,16 @@ void CMj::OnMouseMove(int x, int y) {
 }
 
 void CMj::OnLButtonUp(int x, int y) {
+  nMouseX = x;
+  nMouseY = y;
   if (bShowMessage) {
     if (pShowMessageForm) pShowMessageForm->MouseUp(x, y);
+    TableUncovered(*this);
     return;
   }
   if (nCurrentScene != SCENE_TABLE) {
     if (CBitForm* s = SceneScreen()) s->MouseUp(x, y);
+    TableUncovered(*this);
     return;
   }
   int index = buttons->MouseUp(x, y);

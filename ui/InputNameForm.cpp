@@ -6,6 +6,7 @@
 #include "core/Hu.h"
 #include "core/Mj.h"
 #include "graphics/Picture.h"
+#include "platform/Gbk.h"
 #include "platform/Path.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
@@ -239,9 +240,7 @@ void CInputNameDlg::Confirm() {
   ApplyCharacters();
   nCurrentScene = SCENE_TABLE;
   if (!pOwner) return;
-  char name[kNameLimit + 1] = {};
-  pNameEdit->GetText(name, kNameLimit);
-  pOwner->SetPlayerName(name);
+  pOwner->SetPlayerName(pf::gbkCut(pNameEdit->GetText(), kNameLimit).c_str());
   pOwner->SetBrood(pRule[RULE_BROOD]->bChecked);
   pOwner->SetRain(pRule[RULE_RAIN]->bChecked);
   CHu::Set258(pRule[RULE_258]->bChecked);

@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "core/Mj.h"
+#include "net/Net.h"
+#include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Profile.h"
-#include "net/Net.h"
 #include "ui/DxEdit.h"
 #include "ui/DxText.h"
 
@@ -33,7 +34,7 @@ CLoginForm::CLoginForm(CMj* owner) {
   for (const char* caption : {"登录", "注册", "设置", "退出"}) buttons.Add("IDB_BUTTON", caption);
   char name[kNameLimit + 1] = {};
   pf::Profile::getString(NetworkCfg(), "loginserver", "name", "", name, sizeof name);
-  pAccount->SetText(name);
+  pAccount->SetText(pf::gbkCut(name, kNameLimit));  // a hand-edited file may cut a character
   SetPos(250, 200);
 }
 
@@ -153,7 +154,7 @@ void CLoginForm::OnChar(uint8_t key) {
     strStatus = "正在连接到游戏服务器...";
     ShowButtons(0);
     if (pOwner) pOwner->Redraw();
-    const std::string account = pAccount->GetText().substr(0, kNameLimit);
+    const std::string account = pf::gbkCut(pAccount->GetText(), kNameLimit);
     pf::Profile::writeString(NetworkCfg(), "loginserver", "name", account);
   }
 }

@@ -12,6 +12,7 @@ CxImage* pSheetImage = nullptr;
 
 const int kRowTop[4] = {120, 175, 228, 280};
 constexpr int kRowHeight = 25;
+constexpr int kWrappedHeight = 45;  // a cell whose text wraps takes more of the row's room
 constexpr int kHowLeft = 307, kHowRight = 384;  // the cell of how the seat won
 }  // namespace
 
@@ -89,12 +90,17 @@ void CScoreForm::Draw() {
       cell(row.balance, 97, 170);
       if (row.fans.size() >= 10) {
         // Several fans wrap into a wider, taller box, never inside a fan's name.
-        RECT r{nX + 164, t, nX + 238, t + 45};
+        RECT r{nX + 164, t, nX + 238, t + kWrappedHeight};
         dc.drawText(row.fans, r, DT_WORDBREAK | DT_BLANKBREAK);
       } else {
         cell(row.fans, 174, 238);
       }
-      cell(row.extras, 242, 303);
+      {
+        // The extras wrap between their names, as the fans do, each line centred: 根, 自摸 and
+        // 杠上花 together are wider than the cell, and none of them may be cut.
+        RECT r{nX + 242, t, nX + 303, t + kWrappedHeight};
+        dc.drawText(row.extras, r, DT_CENTER | DT_WORDBREAK | DT_BLANKBREAK);
+      }
       // A payer's name too long for its cell is cut before 点炮, which stays in view.
       constexpr int kHowWidth = kHowRight - kHowLeft;
       if (!row.payer.empty() &&

@@ -318,6 +318,96 @@ TEST_F(HandInput, TheFirstMoveAndClickAfterAScreenClosesAct) {
   }
 }
 
+// Whatever closes over the table while the human may discard, the hand then follows the pointer
+// where it rests, without a move. A press off the item window that lands on a tile closes the
+// window and plays nothing, but the tile rises, and the next click there plays it. A window or a
+// message closed by its own button, away from the hand, leaves nothing raised, and a click there
+// plays nothing.
+TEST_F(HandInput, TheHandFollowsThePointerWhereWhatCoveredTheTableCloses) {
+  struct Case {
+    const char* what;
+    int pos;  // the tile the pointer rests on when the table is uncovered; -1 none
+    std::function<void()> openAndClose;
+    bool paid;
+  };
+  // Opens the item window, then moves the pointer (the window takes the moves) and presses there.
+  auto pressOffTheItemWindow = [this](int x, int y) {
+    Press(Button(BTN_ITEM));
+    ASSERT_EQ(nCurrentScene, SCENE_ITEMS);
+    Move(x, y);
+    EXPECT_EQ(me().nSelect, -1) << "the hand under the window does not follow the pointer";
+    Click(x, y);
+  };
+  auto useItem = [this](int item) {
+    Press(Button(BTN_ITEM));
+    Press(pItemForm->buttons.GetButton(item));
+  };
+  const Case cases[] = {
+      {"the item window, pressed off on a tile", 6, [&] { pressOffTheItemWindow(X(6), kY); },
+       false},
+      {"the item window, pressed off on the first tile", 0,
+       [&] { pressOffTheItemWindow(X(0), kY); }, false},
+      {"the item window, pressed off on the drawn tile", 13,
+       [&] { pressOffTheItemWindow(X(13), kY); }, false},
+      {"the item window, pressed off the hand", -1, [&] { pressOffTheItemWindow(400, 250); },
+       false},
+      {"the item window, see-all used", -1, [&] { useItem(ITEM_SHOW); }, true},
+      {"the item window, hidden discard used", -1, [&] { useItem(ITEM_HIDE); }, true},
+      {"the item window, exchange used", -1,
+       [&] {
+         useItem(ITEM_EXCHANGE);
+         EXPECT_EQ(mj().nChoosePhase, 2);
+       },
+       true},
+      {"the settings screen, closed", -1,
+       [&] {
+         Press(Button(BTN_MAINMENU));
+         Press(Button(BTN_SETTINGS));
+         ASSERT_EQ(nCurrentScene, SCENE_SETTINGS);
+         Press(pSetForm->buttons.GetButton(1));  // close
+       },
+       false},
+      {"a refusal message", -1,
+       [&] {
+         g->seat(1).nCoins += me().nCoins - 99;
+         me().nCoins = 99;
+         useItem(ITEM_SHOW);
+         ASSERT_EQ(bShowMessage, 1);
+         Press(pShowMessageForm->buttons.GetButton(0));
+         EXPECT_EQ(bShowMessage, 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    ASSERT_NO_FATAL_FAILURE(DealPlain());
+    const int count = me().HandCount();
+    ASSERT_NO_FATAL_FAILURE(c.openAndClose());
+    if (c.paid) PaidForAnItem();
+    ASSERT_EQ(nCurrentScene, SCENE_TABLE);
+    ASSERT_EQ(bShowMessage, 0);
+    ASSERT_TRUE(mj().CanHumanDiscard()) << "what closed played nothing";
+    ASSERT_EQ(me().HandCount(), count);
+    ASSERT_TRUE(me().bGot);
+    EXPECT_EQ(me().nSelect, c.pos) << "the hand follows the pointer where it rests";
+    const int x = mj().nMouseX, y = mj().nMouseY;
+    if (c.pos < 0) {
+      Click(x, y);
+      EXPECT_TRUE(mj().CanHumanDiscard()) << "a click away from the hand plays nothing";
+      EXPECT_EQ(me().HandCount(), count);
+      for (uint8_t m : me().bExchangeMark) EXPECT_EQ(m, 0);
+      continue;
+    }
+    EXPECT_EQ(x, X(c.pos));
+    EXPECT_EQ(y, kY);
+    const tagMj t = At(c.pos);
+    const int before = Held(t);
+    Click(x, y);  // no move first
+    ExpectDiscarded(t, before);
+  }
+}
+
 // The settings screen opens from the menu bar and leaves the bar open when it closes. One move
 // onto a tile raises it; the click then closes the bar, as it does on a table where the screen was
 // never opened, and the next click discards.

@@ -165,7 +165,8 @@ TEST_F(GameTest, InputGoesToTheMessageThenTheSceneThenTheTable) {
     backend.click(123, 45);
     backend.runFor(1);
     EXPECT_EQ(mj().buttons->GetButton(27)->bVisible, c.tableReached ? 0 : 1) << int(c.message) << int(c.scene);
-    EXPECT_EQ(mj().nMouseX, c.tableReached ? 123 : 0) << int(c.message) << int(c.scene);
+    // The pointer is remembered whatever covers the table.
+    EXPECT_EQ(mj().nMouseX, 123) << int(c.message) << int(c.scene);
   }
   bShowMessage = 0;
 

@@ -13,6 +13,42 @@ TEST(Gbk, RoundTripsChineseAndSurvivesBadBytes) {
   EXPECT_EQ(pf::gbkToUtf8(std::string("a\xB0", 2)), "a\xEF\xBF\xBD");
 }
 
+// A name kept to 20 bytes ends on a whole character: half of one would join what is drawn or
+// written after it.
+TEST(Gbk, CutEndsOnAWholeCharacter) {
+  const std::string zhang = pf::utf8ToGbk("张");  // D5 C5
+  ASSERT_EQ(zhang, "\xD5\xC5");
+  auto times = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  struct Case {
+    const char* what;
+    std::string text, cut;
+  } const cases[] = {
+      {"letters", letters, letters.substr(0, 20)},
+      {"double-byte only", times(zhang, 11), times(zhang, 10)},
+      {"a letter and ten double-byte: the 20th byte leads", "a" + times(zhang, 10),
+       "a" + times(zhang, 9)},
+      {"exactly 20 bytes", "a" + times(zhang, 9) + "b", "a" + times(zhang, 9) + "b"},
+      {"shorter than the limit", "a" + zhang, "a" + zhang},
+      {"empty", "", ""},
+      // A trail byte may be a letter's code.
+      {"a trail byte below 0x80 at the cut", times("x", 18) + "\xBF\x41" + "y",
+       times("x", 18) + "\xBF\x41"},
+      {"a lead byte left alone by a backspace", "ab\x81", "ab"},
+      {"a lead byte before a byte that cannot trail stays", "ab\x81!", "ab\x81!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(pf::gbkCut(c.text, 20), c.cut);
+  }
+  EXPECT_EQ(pf::gbkCut(zhang, 1), "");
+  EXPECT_EQ(pf::gbkCut(zhang, 0), "");
+}
+
 TEST(Path, ProgramFolderMapsCaseInsensitively) {
   TempProgramDir dir;
   dir.write("Graphic/NewStyle/mj.bmp", "x");

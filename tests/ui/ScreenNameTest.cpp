@@ -107,6 +107,21 @@ TEST_F(NameTest, LongNameIsCutAtTwentyBytes) {
   EXPECT_STREQ(mj().player[0].szName, "abcdefghijklmnopqrst");
 }
 
+// A name of a letter and ten double-byte characters is 21 bytes: the name keeps the letter and
+// nine of them, not the lead byte of the tenth, which would join the next text drawn after it.
+TEST_F(NameTest, ALongNameIsCutBeforeHalfACharacter) {
+  dlg().Show();
+  dlg().pNameEdit->SetText("");
+  dlg().pNameEdit->bFocus = 1;
+  std::string typed = "a", kept = "a";
+  for (int i = 0; i < 10; ++i) typed += "张";
+  for (int i = 0; i < 9; ++i) kept += "张";
+  ASSERT_EQ(typed.size(), 21u);
+  Type(typed + "\r");
+  ASSERT_EQ(nCurrentScene, SCENE_TABLE);
+  EXPECT_EQ(std::string(mj().player[0].szName), kept);
+}
+
 // A 20-letter name stays inside the name box while it is typed and inside its plate on the table:
 // it starts where a short name starts and is cut at the right, on the plate before the coins.
 TEST_F(NameTest, ATwentyLetterNameStaysInItsBoxAndOnItsPlate) {

@@ -116,6 +116,51 @@ TEST_F(SheetTest, LongNamesAndFansStayInTheirCells) {
   EXPECT_TRUE(Diff(noWin, sheet, left, t1 + 24, x + 238, t1 + 45).empty());
 }
 
+// Every extra shows whole inside its cell and its row: 根1 and 自摸 on the first line, 杠上花 on a
+// second below them, each line centred, and nothing else of the sheet changes.
+TEST_F(SheetTest, ExtrasWiderThanTheirCellWrapWhole) {
+  OneWinner();
+  pScoreForm->Show();
+  const int x = pScoreForm->nX, t = pScoreForm->nY + 175;  // seat 1's row
+  const int left = x + 242, right = x + 303;
+  seat(1).bHu = 0;
+  const auto noWin = Pixels();
+  seat(1).bHu = 1;
+  seat(1).nRoots = 0;
+  seat(1).bGangShangHua = 1;
+  ASSERT_EQ(pScoreForm->MakeRow(1).extras, "杠上花 ");
+  const auto flowerAlone = Pixels();
+  seat(1).bGangShangHua = 0;
+  seat(1).nRoots = 1;
+  seat(1).bZiMo = 1;
+  ASSERT_EQ(pScoreForm->MakeRow(1).extras, "根1 自摸 ");  // 60 px of the cell's 61: one line
+  const auto firstTwo = Pixels();
+  seat(1).bGangShangHua = 1;
+  ASSERT_EQ(pScoreForm->MakeRow(1).extras, "根1 自摸 杠上花 ");
+  const auto all = Pixels("score-sheet-long-extras");
+
+  // Only the extras cell changed, within the row's 25 px.
+  const Changes c = Diff(firstTwo, all);
+  ASSERT_FALSE(c.empty());
+  EXPECT_GE(c.left, left);
+  EXPECT_LE(c.right, right);
+  EXPECT_GE(c.top, t);
+  EXPECT_LE(c.bottom, t + 25);
+  // Between the fans and the how cells, nothing but the two lines.
+  const Changes ink = Diff(noWin, all, x + 239, t - 10, x + 307, t + 50);
+  EXPECT_GE(ink.left, left);
+  EXPECT_LE(ink.right, right);
+  EXPECT_LE(ink.bottom, t + 25);
+  // The first line: 根1 自摸 without the blank after it, 53 px centred, 4 px in.
+  EXPECT_EQ(Diff(noWin, all, left + 4, t, left + 4 + 53, t + 12).mask,
+            Diff(noWin, firstTwo, left, t, left + 53, t + 12).mask);
+  EXPECT_TRUE(Diff(noWin, all, left, t, left + 4, t + 12).empty());
+  // The second line: 杠上花 whole, where it stands when it is the only extra.
+  EXPECT_EQ(Diff(noWin, all, left, t + 12, right, t + 24).mask,
+            Diff(noWin, flowerAlone, left, t, right, t + 12).mask);
+  EXPECT_FALSE(Diff(noWin, flowerAlone, left, t, right, t + 12).empty());
+}
+
 // The message of a save that failed: its last line holds the closing mark with a character.
 TEST_F(SheetTest, AMessageEndsOnNoLoneMark) {
   OneWinner();
