@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <type_traits>
 
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -20,36 +22,101 @@ namespace pf::sdl {
 namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
 // The few Xlib calls the backend makes itself, taken from the library SDL itself loaded (kept: SDL
-// holds it for the whole run anyway). Null members when it has none of them.
+// holds it for the whole run anyway).
 struct XCalls {
   using GetGeometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
   using MoveResizeWindow = int (*)(::Display*, ::Window, int, int, unsigned, unsigned);
   using RaiseWindow = int (*)(::Display*, ::Window);
   using Sync = int (*)(::Display*, int);
+  using InternAtom = ::Atom (*)(::Display*, const char*, int);
+  using GetSelectionOwner = ::Window (*)(::Display*, ::Atom);
+  using GetWindowProperty = int (*)(::Display*, ::Window, ::Atom, long, long, int, ::Atom, ::Atom*,
+                                    int*, unsigned long*, unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
   GetGeometry getGeometry = nullptr;
   MoveResizeWindow moveResizeWindow = nullptr;
   RaiseWindow raiseWindow = nullptr;
   Sync sync = nullptr;
+  InternAtom internAtom = nullptr;
+  GetSelectionOwner getSelectionOwner = nullptr;
+  GetWindowProperty getWindowProperty = nullptr;
+  Free free = nullptr;
+  SetErrorHandler setErrorHandler = nullptr;
+  bool complete = false;
 };
 
-const XCalls& xCalls() {
+// The calls, or null unless SDL runs on X and the library has every one of them. Nothing is
+// loaded on another video driver.
+const XCalls* xCalls() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
   static const XCalls calls = [] {
     XCalls c;
-    if (void* lib = SDL_LoadObject("libX11.so.6")) {
-      c.getGeometry = reinterpret_cast<XCalls::GetGeometry>(SDL_LoadFunction(lib, "XGetGeometry"));
-      c.moveResizeWindow =
-          reinterpret_cast<XCalls::MoveResizeWindow>(SDL_LoadFunction(lib, "XMoveResizeWindow"));
-      c.raiseWindow = reinterpret_cast<XCalls::RaiseWindow>(SDL_LoadFunction(lib, "XRaiseWindow"));
-      c.sync = reinterpret_cast<XCalls::Sync>(SDL_LoadFunction(lib, "XSync"));
-    }
+    void* lib = SDL_LoadObject("libX11.so.6");
+    if (!lib) return c;
+    auto load = [lib](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+      return fn != nullptr;
+    };
+    c.complete =
+        load(c.getGeometry, "XGetGeometry") && load(c.moveResizeWindow, "XMoveResizeWindow") &&
+        load(c.raiseWindow, "XRaiseWindow") && load(c.sync, "XSync") &&
+        load(c.internAtom, "XInternAtom") && load(c.getSelectionOwner, "XGetSelectionOwner") &&
+        load(c.getWindowProperty, "XGetWindowProperty") && load(c.free, "XFree") &&
+        load(c.setErrorHandler, "XSetErrorHandler");
     return c;
   }();
-  return calls;
+  return calls.complete ? &calls : nullptr;
 }
 
-bool x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
+// The Xlib calls and the window's X handles; null for no window or another video system.
+const XCalls* x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
+  if (!window) return nullptr;
+  const XCalls* x11 = xCalls();
   SDL_VERSION(&info.version);
-  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+  if (!x11 || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return nullptr;
+  return x11;
+}
+
+// The window that a property of another window names, or None.
+::Window windowProperty(const XCalls& x11, ::Display* d, ::Window w, ::Atom property) {
+  ::Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ::Window named = None;
+  if (x11.getWindowProperty(d, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                            &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1 && data)
+    named = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+  if (data) x11.free(data);
+  return named;
+}
+
+int ignoreXError(::Display*, XErrorEvent*) { return 0; }
+
+// Whether a window manager runs on the screen of the root window: one owns the screen's WM_S<n>
+// selection, or the root names a check window that still names itself (a window manager that
+// died leaves the root's property behind).
+bool windowManagerRuns(const XCalls& x11, ::Display* d, ::Window root) {
+  for (int screen = 0; screen < ScreenCount(d); ++screen) {
+    if (RootWindow(d, screen) != root) continue;
+    const std::string selection = "WM_S" + std::to_string(screen);
+    if (x11.getSelectionOwner(d, x11.internAtom(d, selection.c_str(), False)) != None) return true;
+  }
+  const ::Atom check = x11.internAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  const ::Window child = windowProperty(x11, d, root, check);
+  if (child == None) return false;
+  // The check window may be gone: reading it then raises an error, which must not end the game.
+  x11.sync(d, False);
+  XErrorHandler previous = x11.setErrorHandler(ignoreXError);
+  const ::Window self = windowProperty(x11, d, child, check);
+  x11.sync(d, False);
+  x11.setErrorHandler(previous);
+  return self == child;
 }
 #endif
 
@@ -58,13 +125,13 @@ bool x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
 bool realWindowSize(SDL_Window* window, int& w, int& h) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  const XCalls& x11 = xCalls();
-  if (!x11.getGeometry || !x11Window(window, info)) return false;
+  const XCalls* x11 = x11Window(window, info);
+  if (!x11) return false;
   ::Window root;
   int x, y;
   unsigned uw, uh, border, depth;
-  if (!x11.getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &uw, &uh,
-                       &border, &depth))
+  if (!x11->getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &uw, &uh,
+                        &border, &depth))
     return false;
   w = static_cast<int>(uw);
   h = static_cast<int>(uh);
@@ -75,25 +142,31 @@ bool realWindowSize(SDL_Window* window, int& w, int& h) {
 #endif
 }
 
-// Full screen is only a request to the window manager; with none on the desktop nobody answers it
-// and the window keeps its size. Then the window covers its screen itself, on top, as a window
-// manager would have placed it.
-void coverScreenUnanswered(SDL_Window* window) {
+// Full screen is only a request to the window manager, which answers when it gets to it. With
+// none on the desktop nobody answers and the window keeps its size: then it covers its screen
+// itself, on top, as a window manager would have placed it. A managed window is left to its
+// manager.
+void coverScreenUnmanaged(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_Rect screen;
-  int w, h;
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0 ||
-      !realWindowSize(window, w, h))
-    return;
-  if (w >= screen.w && h >= screen.h) return;
   SDL_SysWMinfo info;
-  const XCalls& x11 = xCalls();
-  if (!x11.moveResizeWindow || !x11.raiseWindow || !x11.sync || !x11Window(window, info)) return;
-  x11.moveResizeWindow(info.info.x11.display, info.info.x11.window, screen.x, screen.y,
-                       static_cast<unsigned>(screen.w), static_cast<unsigned>(screen.h));
-  x11.raiseWindow(info.info.x11.display, info.info.x11.window);
-  x11.sync(info.info.x11.display, 0);
+  const XCalls* x11 = x11Window(window, info);
+  if (!x11) return;
+  ::Display* d = info.info.x11.display;
+  const ::Window xw = info.info.x11.window;
+  ::Window root;
+  int x, y;
+  unsigned w, h, border, depth;
+  if (!x11->getGeometry(d, xw, &root, &x, &y, &w, &h, &border, &depth) ||
+      windowManagerRuns(*x11, d, root))
+    return;
+  SDL_Rect screen;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+  if (static_cast<int>(w) >= screen.w && static_cast<int>(h) >= screen.h) return;
+  x11->moveResizeWindow(d, xw, screen.x, screen.y, static_cast<unsigned>(screen.w),
+                        static_cast<unsigned>(screen.h));
+  x11->raiseWindow(d, xw);
+  x11->sync(d, False);
 #else
   (void)window;
 #endif
@@ -250,7 +323,7 @@ bool SdlBackend::setFullScreen(bool on) {
   if (on) {
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     fullScreen_ = true;
-    coverScreenUnanswered(window_);
+    coverScreenUnmanaged(window_);
     updateDrawableSize();
   } else {
     if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;

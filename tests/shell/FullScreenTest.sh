@@ -2,7 +2,7 @@
 # Runs the real program in full screen from its start on desktops that no window manager runs: the
 # window covers the screen by itself and the very first frame fills it, scaled and letterboxed; F2
 # on the table goes to the window and back to the filled screen. On a desktop only 800 pixels wide
-# the frame covers the screen unscaled.
+# the frame covers the screen unscaled. Where a window manager runs, the window waits for it.
 # Usage: FullScreenTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
 set -euo pipefail
 exe=$1
@@ -30,16 +30,6 @@ start_full_screen() {  # <name for the logs>
   fail "$1: no frame was shown"
 }
 
-# F2, then the window in its new place (the switch redraws the frame before it returns).
-switch_with_f2() {  # <window> <geometry expected>
-  press_key "$1" F2
-  for _ in $(seq 50); do
-    [ "$(geometry "$1")" = "$2" ] && { sleep 0.5; return 0; }
-    sleep 0.1
-  done
-  fail "F2: the window is at $(geometry "$1"), not $2"
-}
-
 # 1. 1280x1024: the frame scaled by 1.6 to 1280x960, with bars of 32 pixels above and below.
 start_display 1280x1024
 start_full_screen full
@@ -50,14 +40,8 @@ import -window root "$shot"
 wrong=$(shown_alone "$shot" 1280 1024 0 32 1280 960)
 [ -z "$wrong" ] || fail "full screen at start, first frame: $wrong"
 
-# The title menu, the save slots, a new game in the first slot, and its start: the table, where F2
-# switches.
 settled_menu "$win" "$work/menu.png" >/dev/null || fail "the title menu did not settle"
-click_frame "$win" 696 410  # start
-click_frame "$win" 516 249  # a new game in slot 1
-click_frame "$win" 700 444  # begin
-for _ in $(seq 50); do table_shown "$win" && break; sleep 0.2; done
-table_shown "$win" || fail "the table did not come up"
+open_table "$win"
 
 switch_with_f2 "$win" "240,212 800x600"
 shot="$artifacts/mahjong-fullscreen-f2-window.png"
@@ -87,4 +71,66 @@ wrong=$(shown_alone "$shot" 800 600 0 0 800 600)
 close_window "$win"
 wait_exit "$p" 60
 [ "$rc" = "0" ] || fail "800x600 full screen: closing ended with $rc"
+
+# 3. Under a window manager that has not answered the request yet the window is the manager's to
+# place: it keeps its place and size, and the frame fills what it has. A stand-in claims the screen
+# by its selection first, then by a check window that the root names. Once the stand-in is gone,
+# leaving the root's property behind, the window covers the screen itself again.
+cat >"$work/silent-wm.py" <<'EOF'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+x.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                              ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(d)
+own = x.XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0)
+if sys.argv[1] == "selection":
+    x.XSetSelectionOwner(d, x.XInternAtom(d, b"WM_S0", 0), own, 0)
+else:
+    check, named = x.XInternAtom(d, b"_NET_SUPPORTING_WM_CHECK", 0), ctypes.c_ulong(own)
+    for w in (own, root):
+        x.XChangeProperty(d, w, check, 33, 32, 0, ctypes.byref(named), 1)  # XA_WINDOW, replace
+x.XSync(d, 0)
+print("ready", flush=True)
+while True:
+    time.sleep(60)
+EOF
+start_display 1024x768
+for wm in selection check gone; do
+  if [ "$wm" = gone ]; then
+    want="0,0 1024x768"
+  else
+    python3 "$work/silent-wm.py" "$wm" >"$work/silent-wm.log" 2>&1 &
+    silent=$!
+    pids+=("$silent")
+    for _ in $(seq 100); do grep -q ready "$work/silent-wm.log" && break; sleep 0.1; done
+    grep -q ready "$work/silent-wm.log" || fail "the silent window manager did not start"
+    want="112,84 800x600"
+  fi
+  start_full_screen "unanswered-$wm"
+  shot="$artifacts/mahjong-fullscreen-unanswered-$wm.png"
+  import -window root "$shot"
+  [ "$(geometry "$win")" = "$want" ] || fail "unanswered full screen ($wm): window at $(geometry "$win")"
+  read -r x y w h < <(echo "$want" | tr ',x' '  ')
+  wrong=$(shown_alone "$shot" 1024 768 "$x" "$y" "$w" "$h")
+  [ -z "$wrong" ] || fail "unanswered full screen ($wm): $wrong"
+  close_window "$win"
+  wait_exit "$p" 60
+  [ "$rc" = "0" ] || fail "unanswered full screen ($wm): closing ended with $rc"
+  if [ "$wm" != gone ]; then
+    kill "$silent"
+    wait "$silent" 2>/dev/null || true
+  fi
+done
 echo "PASS"

@@ -158,7 +158,6 @@ mean_of() { convert "$1" -crop "$2" +repage -format '%[fx:int(255*mean)]' info:;
 shown_alone() {  # <screenshot> <screen width> <screen height> <x> <y> <width> <height>
   local png=$1 sw=$2 sh=$3 x=$4 y=$5 w=$6 h=$7 g
   local -a outside=()
-  local -a edges=("${w}x2+$x+$y" "${w}x2+$x+$((y + h - 2))" "2x$h+$x+$y" "2x$h+$((x + w - 2))+$y")
   [ "$y" -gt 0 ] && outside+=("${sw}x$y+0+0")
   [ $((y + h)) -lt "$sh" ] && outside+=("${sw}x$((sh - y - h))+0+$((y + h))")
   [ "$x" -gt 0 ] && outside+=("${x}x$h+0+$y")
@@ -166,7 +165,13 @@ shown_alone() {  # <screenshot> <screen width> <screen height> <x> <y> <width> <
   for g in "${outside[@]}"; do
     [ "$(brightest "$png" "$g")" = 0 ] || echo "not black outside the picture at $g"
   done
-  for g in "${edges[@]}"; do
+  edges_shown "$png" "$x" "$y" "$w" "$h"
+}
+# The outermost rows and columns of a rectangle of the screenshot are not black: a picture fills
+# it. Prints what is wrong.
+edges_shown() {  # <screenshot> <x> <y> <width> <height>
+  local png=$1 x=$2 y=$3 w=$4 h=$5 g
+  for g in "${w}x2+$x+$y" "${w}x2+$x+$((y + h - 2))" "2x$h+$x+$y" "2x$h+$((x + w - 2))+$y"; do
     [ "$(mean_of "$png" "$g")" -gt 8 ] || echo "the picture's edge at $g is black"
   done
 }
@@ -198,6 +203,27 @@ table_shown() {  # <window>
   import -window root "$work/table.png"
   convert "$work/table.png" -format "%[fx:int(255*$at.r)] %[fx:int(255*$at.g)] %[fx:int(255*$at.b)]" \
     info: | awk '{ exit !($2 > $1 + 40 && $2 > $3 + 20) }'
+}
+
+# From the settled title menu: the save slots, a new game in the first slot, and its start: the
+# table, where F2 switches.
+open_table() {  # <window>
+  click_frame "$1" 696 410  # start
+  click_frame "$1" 516 249  # a new game in slot 1
+  click_frame "$1" 700 444  # begin
+  for _ in $(seq 50); do table_shown "$1" && break; sleep 0.2; done
+  table_shown "$1" || fail "the table did not come up"
+}
+
+# F2, then the window in its new place (the switch redraws the frame before it returns).
+switch_with_f2() {  # <window> <geometry expected, a pattern>
+  press_key "$1" F2
+  for _ in $(seq 50); do
+    # shellcheck disable=SC2053  # the geometry is a pattern
+    [[ "$(geometry "$1")" == $2 ]] && { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  fail "F2: the window is at $(geometry "$1"), not $2"
 }
 
 close_window() {  # Alt+F4 on the focused window, as a player would
