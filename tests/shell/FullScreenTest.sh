@@ -45,14 +45,12 @@ open_table "$win"
 
 switch_with_f2 "$win" "240,212 800x600"
 shot="$artifacts/mahjong-fullscreen-f2-window.png"
-import -window root "$shot"
-wrong=$(shown_alone "$shot" 1280 1024 240 212 800 600)
+wrong=$(checked_shot "$shot" shown_alone 1280 1024 240 212 800 600)
 [ -z "$wrong" ] || fail "F2 to the window: $wrong"
 
 switch_with_f2 "$win" "0,0 1280x1024"
 shot="$artifacts/mahjong-fullscreen-f2-back.png"
-import -window root "$shot"
-wrong=$(shown_alone "$shot" 1280 1024 0 32 1280 960)
+wrong=$(checked_shot "$shot" shown_alone 1280 1024 0 32 1280 960)
 [ -z "$wrong" ] || fail "F2 back to full screen: $wrong"
 
 close_window "$win"

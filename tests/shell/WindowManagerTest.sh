@@ -39,14 +39,12 @@ for i in 1 2 3 4 5 6; do
   if [ $((i % 2)) = 1 ]; then
     switch_with_f2 "$win" "0,0 1280x1024"
     shot="$artifacts/mahjong-openbox-full-screen.png"
-    import -window root "$shot"
-    wrong=$(shown_alone "$shot" 1280 1024 0 32 1280 960)
+    wrong=$(checked_shot "$shot" shown_alone 1280 1024 0 32 1280 960)
   else
     switch_with_f2 "$win" "* 800x600"
     shot="$artifacts/mahjong-openbox-window.png"
-    import -window root "$shot"
     read -r x y w h < <(geometry "$win" | tr ',x' '  ')
-    wrong=$(edges_shown "$shot" "$x" "$y" "$w" "$h")
+    wrong=$(checked_shot "$shot" edges_shown "$x" "$y" "$w" "$h")
   fi
   [ -z "$wrong" ] || fail "F2 number $i: $wrong"
   table_shown "$win" || fail "F2 number $i: the table is not shown"

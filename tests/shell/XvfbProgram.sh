@@ -176,6 +176,21 @@ edges_shown() {  # <screenshot> <x> <y> <width> <height>
   done
 }
 
+# Takes screenshots until a check of them prints nothing, for up to ten seconds: on a busy machine
+# the frame can come a little after the window's new place. Keeps the last screenshot and prints
+# what was still wrong with it.
+checked_shot() {  # <screenshot> <check> <the check's arguments after the screenshot>...
+  local png=$1 check=$2 wrong
+  shift 2
+  for _ in $(seq 40); do
+    import -window root "$png"
+    wrong=$("$check" "$png" "$@")
+    [ -z "$wrong" ] && return 0
+    sleep 0.25
+  done
+  echo "$wrong"
+}
+
 # Waits until the title menu has stood still for three seconds (the logo over, nothing redrawn
 # under the quit button), keeping a screenshot; prints the quit button's signature.
 settled_menu() {  # <window> <screenshot>
