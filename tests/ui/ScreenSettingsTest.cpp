@@ -33,6 +33,12 @@ struct StoredCase {
   const char* ini;
   int volume, speed;
 };
+// The case's name in test lists: its SET.ini on one line.
+void PrintTo(const StoredCase& c, std::ostream* os) {
+  if (!*c.ini) *os << "(none)";
+  for (const char* p = c.ini; *p; ++p)
+    if (*p != '\r') *os << (*p == '\n' ? ' ' : *p);
+}
 
 class StoredSliders : public SettingsTest, public ::testing::WithParamInterface<StoredCase> {
  protected:
