@@ -306,6 +306,13 @@ void CMjDraw::SwitchScreenMode() {
   pf::HWND hwnd = pGame ? pGame->GetWindow() : nullptr;
   if (!hwnd) return;
   uint8_t before = bFullScreen, windowedBefore = bWindowed;
+  // On a failure the program ends in order: the mode stored is the last one that worked, and
+  // nothing may draw through what is left of the new display.
+  auto giveUp = [&] {
+    ReleaseDisplay();
+    bFullScreen = before;
+    bWindowed = windowedBefore;
+  };
   // Everything the old display held goes first, each variable cleared so that nothing draws
   // through a released surface.
   if (lpDD) ReleaseDisplay();
@@ -333,12 +340,8 @@ void CMjDraw::SwitchScreenMode() {
   }
   if (ok) AttachClipper(hwnd);
   if (!ok) {
-    // The program ends in order; the mode stored is the last one that worked, and nothing may
-    // draw through what is left.
     if (line) Log.Write("%s", line);
-    ReleaseDisplay();
-    bFullScreen = before;
-    bWindowed = windowedBefore;
+    giveUp();
     ClosePictureResLib();
     AppTerminate();
     return;
@@ -350,11 +353,5 @@ void CMjDraw::SwitchScreenMode() {
   LoadTableTiles();
   if (!AppTerminateAsked() && pGame) pGame->Redraw();
   ClosePictureResLib();
-  if (!endingBefore && AppTerminateAsked()) {
-    // A picture of the new mode could not be had, and the program is ending: the mode stored is
-    // the one that worked, and nothing draws through the half-made display.
-    ReleaseDisplay();
-    bFullScreen = before;
-    bWindowed = windowedBefore;
-  }
+  if (!endingBefore && AppTerminateAsked()) giveUp();  // a picture of the new mode was not had
 }

@@ -36,6 +36,14 @@ PictureFailure g_resLibFault;
 
 std::string resLibFile() { return pf::programFolder() + "ViVev.dll"; }
 
+// The program folder's library, opened; when it cannot be, `fault` names it, missing or damaged.
+pf::HResLib openResLib(PictureFailure& fault) {
+  const std::string file = resLibFile();
+  const pf::HResLib lib = pf::loadResLib(file);
+  fault = lib ? PictureFailure{} : PictureFailure{file, pf::fileExists(file)};
+  return lib;
+}
+
 // A picture that cannot be had ends the program: its path goes to the error log, a line of its
 // own, and the first failure is kept for the report. `fault` names what is to blame when that is
 // not the picture itself: the library it was to come from.
@@ -63,8 +71,11 @@ bool loadFromLib(pf::HResLib lib, const std::string& path, pf::Bitmap& bmp) {
 // Found nowhere (or unreadable): the path goes to the error log and the program is asked to end.
 void findAndLoadBmp(const std::string& path, pf::Bitmap& bmp) {
   bool ok = false;
-  if (pf::fileExists(path) || pf::fileExists(pf::programFolder() + path)) {
-    ok = bmp.loadFromFile(pf::fileExists(path) ? path : pf::programFolder() + path);
+  const std::string inProgram = pf::programFolder() + path;
+  const std::string* onDisk =
+      pf::fileExists(path) ? &path : pf::fileExists(inProgram) ? &inProgram : nullptr;
+  if (onDisk) {
+    ok = bmp.loadFromFile(*onDisk);
     if (!ok) PictureFailed(path, true);
   } else if (g_resLib && *g_resLib) {
     ok = loadFromLib(*g_resLib, path, bmp);
@@ -74,12 +85,11 @@ void findAndLoadBmp(const std::string& path, pf::Bitmap& bmp) {
   } else {
     // No start-up gave us its library (a game object built by a tool or a test): read the
     // program folder's own for this one picture.
-    const std::string file = resLibFile();
-    if (pf::HResLib lib = pf::loadResLib(file)) {
+    PictureFailure fault;
+    if (pf::HResLib lib = openResLib(fault)) {
       ok = loadFromLib(lib, path, bmp);
       pf::freeResLib(lib);
     } else {
-      const PictureFailure fault{file, pf::fileExists(file)};
       PictureFailed(path, false, &fault);
     }
   }
@@ -239,13 +249,9 @@ void loadBmpInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
 }  // namespace
 
 void SetPictureResLib(pf::HResLib* lib) { g_resLib = lib; }
-pf::HResLib* PictureResLib() { return g_resLib; }
 
 void OpenPictureResLib() {
-  if (!g_resLib) return;
-  const std::string file = resLibFile();
-  *g_resLib = pf::loadResLib(file);
-  g_resLibFault = *g_resLib ? PictureFailure{} : PictureFailure{file, pf::fileExists(file)};
+  if (g_resLib) *g_resLib = openResLib(g_resLibFault);
 }
 
 void ClosePictureResLib() {

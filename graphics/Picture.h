@@ -64,7 +64,6 @@ void AlphaBltSurface(LPDIRECTDRAWSURFACE src, int x, int y, int left, int top, i
 // The resource library handle (ViVev.dll) that a BMP found on no disk is taken from, read at each
 // load: start-up points it at its global, and a handle of 0 means the library is not loaded.
 void SetPictureResLib(pf::HResLib* lib);
-pf::HResLib* PictureResLib();  // the handle's variable, or null
 // Opens the program folder's ViVev.dll into that handle for the loads that follow, and closes it
 // after them. Until it is closed, a library that could not be opened is what a picture found on
 // no disk reports, not the picture itself.

@@ -86,21 +86,19 @@ void CScoreForm::Draw() {
         RECT r{nX + left, t, nX + right, t + kRowHeight};
         dc.drawText(text, r, DT_CENTER | DT_CUTEND);
       };
+      // A text of several names wraps between them into a taller box, never inside a name.
+      auto wrapped = [&](const std::string& text, int left, int right, unsigned align) {
+        RECT r{nX + left, t, nX + right, t + kWrappedHeight};
+        dc.drawText(text, r, align | DT_WORDBREAK | DT_BLANKBREAK);
+      };
       cell(row.name, 30, 92);
       cell(row.balance, 97, 170);
-      if (row.fans.size() >= 10) {
-        // Several fans wrap into a wider, taller box, never inside a fan's name.
-        RECT r{nX + 164, t, nX + 238, t + kWrappedHeight};
-        dc.drawText(row.fans, r, DT_WORDBREAK | DT_BLANKBREAK);
-      } else {
-        cell(row.fans, 174, 238);
-      }
-      {
-        // The extras wrap between their names, as the fans do, each line centred: 根, 自摸 and
-        // 杠上花 together are wider than the cell, and none of them may be cut.
-        RECT r{nX + 242, t, nX + 303, t + kWrappedHeight};
-        dc.drawText(row.extras, r, DT_CENTER | DT_WORDBREAK | DT_BLANKBREAK);
-      }
+      // Several fans take a wider box.
+      if (row.fans.size() >= 10) wrapped(row.fans, 164, 238, 0);
+      else cell(row.fans, 174, 238);
+      // 根, 自摸 and 杠上花 together are wider than their cell, and none of them may be cut: each
+      // line centred.
+      wrapped(row.extras, 242, 303, DT_CENTER);
       // A payer's name too long for its cell is cut before 点炮, which stays in view.
       constexpr int kHowWidth = kHowRight - kHowLeft;
       if (!row.payer.empty() &&
