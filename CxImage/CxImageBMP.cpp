@@ -84,27 +84,35 @@ bool CxImageBMP::Decode(CxFile* hFile) {
   }
   if (bmpHeader.biClrUsed == 0 && bits <= 8) bmpHeader.biClrUsed = 1u << bits;
 
-  // Only a header that passed every check above gives its dimensions: anything else is not a BMP.
+  // A coding the decoder cannot read is refused before the picture is made. Each run-length code
+  // is made for one depth: bytes (1) for 8 bits, nibbles (2) for 4; bit fields (3) for 16 and 32.
+  const uint32_t compression = bmpHeader.biCompression;
+  const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+  const bool fields = compression == 3 && (bits == 16 || bits == 32);
+  if (bits <= 8 && compression != 0 && !rle) return fail("compression type not supported");
+  if (bits > 8 && compression != 0 && !fields) return fail("unknown compression");
+
+  // Every picture has pixels, so they must start inside the file: at the offset, or without one
+  // right after the palette (or the 16-bit masks).
+  const int64_t size = hFile->Size();
+  int64_t start = off + int64_t{bfOffBits};
+  if (bfOffBits == 0) {
+    const uint64_t palette = bits <= 8 ? uint64_t{bmpHeader.biClrUsed} * (m_core ? 3 : 4) : 0;
+    start = hFile->Tell() + int64_t(palette) + (bits == 16 && fields ? 12 : 0);
+  }
+  if (size >= 0 && start >= size) return fail("Error reading BMP info");
+
+  // Uncompressed pixels must be in the file before a picture of their size is made.
+  const uint64_t fileRow = (uint64_t{bits} * w + 31) / 32 * 4;
+  if (!rle && size >= 0 && fileRow > uint64_t(size) / h) return fail("Error reading BMP info");
+
+  // Only a header that passes every check of the full decode gives its dimensions: anything else
+  // is not a BMP.
   if (info.nEscape == -1) {
     head.biWidth = bmpHeader.biWidth;
     head.biHeight = bmpHeader.biHeight;
     SetLastError("output dimensions returned");
     return true;
-  }
-
-  // A coding the decoder cannot read is refused before the picture is made. Each run-length code
-  // is made for one depth: bytes (1) for 8 bits, nibbles (2) for 4.
-  const uint32_t compression = bmpHeader.biCompression;
-  const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
-  if (bits <= 8 && compression != 0 && !rle) return fail("compression type not supported");
-  if ((bits == 24 && compression != 0) || (bits == 32 && compression != 0 && compression != 3))
-    return fail("unknown compression");
-
-  // Uncompressed pixels must be in the file before a picture of their size is made.
-  const uint64_t fileRow = (uint64_t{bits} * w + 31) / 32 * 4;
-  if (!rle) {
-    const int64_t size = hFile->Size();
-    if (size >= 0 && fileRow > uint64_t(size) / h) return fail("Error reading BMP info");
   }
 
   if (!Create(bmpHeader.biWidth, bmpHeader.biHeight, bits, CXIMAGE_FORMAT_BMP))

@@ -110,23 +110,63 @@ struct OnePixelBudget {
   ~OnePixelBudget() { CxImage::SetPixelBudget(was); }
 };
 
-// A header that claims more rows than its file holds is refused before the picture's block is
-// made (else 70 bytes claiming 16384 x 1024 at 24 bits take two blocks of 48 MB, the picture and
-// its flipped copy).
+// A small picture of the given depth with its palette (or none) and its rows, all zero.
+std::string bmpWithRows(uint16_t bits, uint32_t compression, const std::string& masks = "") {
+  const std::string palette = bits <= 8 ? std::string(size_t{4} << bits, '\0') : masks;
+  return bmp(4, 2, bits, compression, 0, palette, std::string((bits * 4 + 31) / 32 * 4 * 2, '\0'));
+}
+
+std::string withOffset(std::string file, uint32_t offBits) {
+  file.replace(10, 4, le32(offBits));
+  return file;
+}
+
+std::string offsetPastEnd(const std::string& file, uint32_t beyond) {
+  return withOffset(file, uint32_t(file.size()) + beyond);
+}
+
+std::string sizeOnlyError(const std::string& file) {
+  CxImage img;
+  img.SetEscape(-1);
+  const bool ok = imgtest::decode(img, file, CXIMAGE_FORMAT_BMP);
+  return (ok ? "" : "refused: ") + std::string(img.GetLastError());
+}
+
+// A header that claims more rows than its file holds, or pixels that start at or past its end, is
+// refused before the picture's block is made (else 70 bytes claiming 16384 x 1024 at 24 bits take
+// two blocks of 48 MB, the picture and its flipped copy), and a size-only query refuses it too.
 TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
   OnePixelBudget budget;
   const std::string pal4(16, '\0');
-  struct {
-    const char* name;
+  const std::string masks = le32(0xF800) + le32(0x07E0) + le32(0x001F);
+  struct Case {
+    std::string name;
     std::string file;
     bool creates;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"24 bits, 16384 x 1024 top-down", bmp(16384, -1024, 24, 0, 0, "", pal4), false},
       {"32 bits, widest and highest", bmp(INT32_MAX, INT32_MAX, 32, 0, 0, "", pal4), false},
       {"24 bits with its rows", bmp(4, 2, 24, 0, 0, "", std::string(32, '\0')), true},
       // Run-length data may end the picture in its first two bytes: only the budget limits it.
       {"RLE8, 16384 x 1024", bmp(16384, 1024, 8, 1, 4, pal4, std::string("\0\x01", 2)), true},
+      {"RLE8, offset at the end", offsetPastEnd(bmpWithRows(8, 1), 0), false},
+      {"RLE4, offset past the end", offsetPastEnd(bmpWithRows(4, 2), 1), false},
+      {"16 bits, bit fields, offset at the end", offsetPastEnd(bmpWithRows(16, 3, masks), 0),
+       false},
+      // Without an offset the pixels follow the palette or the masks, which here fill the file.
+      {"bare 8 bits, palette to the end",
+       bmp(4, 2, 8, 0, 0, std::string(1024, '\0'), "").substr(14), false},
+      {"bare 1 bit, 1000 colours", bmp(8, 1, 1, 0, 1000, pal4, std::string(4, '\0')).substr(14),
+       false},
+      {"bare 16 bits, masks to the end", bmp(2, 1, 16, 3, 0, masks, "").substr(14), false},
   };
+  for (uint16_t bits : {1, 4, 8, 16, 24, 32}) {
+    const std::string file = bmpWithRows(bits, 0);
+    const std::string name = std::to_string(bits) + " bits, offset ";
+    cases.push_back({name + "at the end", offsetPastEnd(file, 0), false});
+    cases.push_back({name + "far past the end", withOffset(file, 0xFFFFFFFF), false});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const uint64_t refusals = CxImage::LastRefusal().count;
@@ -134,8 +174,74 @@ TEST(BmpDecoder, RowsTheFileLacksAreRefusedBeforeAnyPicture) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(CxImage::LastRefusal().count - refusals, c.creates ? 1u : 0u);
     EXPECT_EQ(o.error, c.creates ? "Can't allocate memory" : "Error reading BMP info");
+    EXPECT_EQ(sizeOnlyError(c.file),
+              c.creates ? "output dimensions returned" : "refused: Error reading BMP info");
   }
   EXPECT_EQ(cases[0].file.size(), 70u);
+}
+
+// Each depth takes its own codes only (1 for 8 bits, 2 for 4, bit fields for 16 and 32), and the
+// size-only query answers exactly when the decode does.
+TEST(BmpDecoder, EachDepthTakesOnlyItsOwnCompression) {
+  for (uint16_t bits : {1, 4, 8, 16, 24, 32}) {
+    for (uint32_t code : {0u, 1u, 2u, 3u, 4u, 9u}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, compression " + std::to_string(code));
+      const bool own = code == 0 || (code == 1 && bits == 8) || (code == 2 && bits == 4) ||
+                       (code == 3 && (bits == 16 || bits == 32));
+      const char* text = bits <= 8 ? "compression type not supported" : "unknown compression";
+      const std::string file = bmpWithRows(bits, code, std::string(12, '\0'));
+      const Outcome o = decodeAs(file, CXIMAGE_FORMAT_BMP);
+      EXPECT_EQ(o.ok, own) << o.error;
+      if (!own) {
+        EXPECT_EQ(o.error, text);
+      }
+      EXPECT_EQ(sizeOnlyError(file),
+                own ? "output dimensions returned" : "refused: " + std::string(text));
+    }
+  }
+}
+
+// What the header checks must let through: bit fields read as they always were (16 bits by their
+// masks, 32 bits as blue, green, red whatever the masks say) and bare DIBs whose pixels follow the
+// palette or the masks.
+TEST(BmpDecoder, BitFieldsAndBareDibsStillDecode) {
+  const std::string masks565 = le32(0xF800) + le32(0x07E0) + le32(0x001F);
+  std::string pal(1024, '\0');
+  pal.replace(20, 3, "\x01\x02\x03");  // entry 5
+  std::string core = le32(12) + le16(1) + le16(1) + le16(1) + le16(8) + std::string(768, '\0');
+  core.replace(12 + 15, 3, "\x01\x02\x03");  // entry 5, three bytes each
+  const std::string index5("\x05\0\0\0", 4);
+  struct {
+    const char* name;
+    std::string file;
+    int rgb[3];
+  } cases[] = {
+      {"16 bits, 5-5-5", bmp(1, 1, 16, 0, 0, "", le16(0x7C00) + le16(0)), {0xF8, 0, 0}},
+      {"16 bits, 5-6-5 fields",
+       bmp(1, 1, 16, 3, 0, masks565, le16(0x07E0) + le16(0)),
+       {0, 0xFC, 0}},
+      {"32 bits", bmp(1, 1, 32, 0, 0, "", std::string("\x11\x22\x33\0", 4)), {0x33, 0x22, 0x11}},
+      {"32 bits, fields ignored",
+       bmp(1, 1, 32, 3, 0, le32(0xFF) + le32(0xFF00) + le32(0xFF0000),
+           std::string("\x11\x22\x33\0", 4)),
+       {0x33, 0x22, 0x11}},
+      {"bare 16 bits, 5-6-5 fields",
+       bmp(1, 1, 16, 3, 0, masks565, le16(0x001F) + le16(0)).substr(14),
+       {0, 0, 0xF8}},
+      {"bare 8 bits", bmp(1, 1, 8, 0, 0, pal, index5).substr(14), {3, 2, 1}},
+      {"bare OS/2 8 bits", core + index5, {3, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CxImage img;
+    ASSERT_TRUE(imgtest::decode(img, c.file, CXIMAGE_FORMAT_BMP)) << img.GetLastError();
+    int px[4];
+    imgtest::rgbaAt(img, 0, 0, px);
+    EXPECT_EQ(px[0], c.rgb[0]);
+    EXPECT_EQ(px[1], c.rgb[1]);
+    EXPECT_EQ(px[2], c.rgb[2]);
+    EXPECT_EQ(sizeOnlyError(c.file), "output dimensions returned");
+  }
 }
 
 // A depth whose pixels the decoder does not read, or a run-length code with a depth it is not made
@@ -194,17 +300,19 @@ TEST(BmpDecoder, DepthsWithoutPixelsAndRunsForAnotherDepthAreRefused) {
   EXPECT_EQ(bytes.GetPixelIndex(2, 0), 7);
 }
 
-// A load that asks only for the size: a BMP header gives it, anything else is no BMP at all,
-// asked for as a BMP or through every decoder.
+// A load that asks only for the size: a BMP header the full decode would take gives it, anything
+// else is no BMP at all, asked for as a BMP or through every decoder.
 TEST(BmpDecoder, SizeOnlyNeedsARealHeader) {
+  const std::string rows(48, '\0');
   struct {
     std::string file;
     uint32_t type;
     bool ok;
   } cases[] = {
-      {bmp(5, -3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_BMP, true},  // pixels are not needed
-      {bmp(5, 3, 24, 0, 0, "", "").substr(14), CXIMAGE_FORMAT_BMP, true},
-      {bmp(5, 3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_UNKNOWN, true},
+      {bmp(5, -3, 24, 0, 0, "", rows), CXIMAGE_FORMAT_BMP, true},
+      {bmp(5, 3, 24, 0, 0, "", rows).substr(14), CXIMAGE_FORMAT_BMP, true},
+      {bmp(5, 3, 24, 0, 0, "", rows), CXIMAGE_FORMAT_UNKNOWN, true},
+      {bmp(5, 3, 24, 0, 0, "", ""), CXIMAGE_FORMAT_BMP, false},  // no pixels: the decode refuses it
       {"just some text, long enough for a header and then some", CXIMAGE_FORMAT_BMP, false},
       {"just some text, long enough for a header and then some", CXIMAGE_FORMAT_UNKNOWN, false},
       {"BM", CXIMAGE_FORMAT_BMP, false},
