@@ -47,50 +47,55 @@ void clearSurface(LPDIRECTDRAWSURFACE s) {
 
 }  // namespace
 
-// The DirectDraw steps of one mode. On failure *failLine names the step's error-log line (null
-// for steps that have none) and false comes back; what was made so far stays.
+// The two steps that have no line of their own at start; a failed switch names them.
+const char kCreateFailed[] = "DirectDrawCreate failed.\n";
+const char kCooperativeFailed[] = "SetCooperativeLevel failed.\n";
+
+// The DirectDraw steps of one mode. On failure *failLine names the step's error-log line and
+// false comes back; what was made so far stays.
 static bool BuildFullScreen(CMjDraw& d, pf::HWND hwnd, const char** failLine, bool atStart) {
+  auto fail = [failLine](const char* line) {
+    *failLine = line;
+    return false;
+  };
   *failLine = nullptr;
   d.bWindowed = 0;
   lpDDSSame = nullptr;
-  if (pf::DirectDrawCreate(nullptr, &lpDD) != DD_OK) return false;
-  if (lpDD->SetCooperativeLevel(hwnd, pf::DDSCL_FULLSCREEN | pf::DDSCL_EXCLUSIVE) != DD_OK) return false;
+  if (pf::DirectDrawCreate(nullptr, &lpDD) != DD_OK) return fail(kCreateFailed);
+  if (lpDD->SetCooperativeLevel(hwnd, pf::DDSCL_FULLSCREEN | pf::DDSCL_EXCLUSIVE) != DD_OK)
+    return fail(kCooperativeFailed);
   if (lpDD->SetDisplayMode(800, 600, 16) != DD_OK) {
     if (atStart) pf::messageBox("初始化操作不成功.", "Info", pf::kMbOk);
-    *failLine = "初始化操作不成功.\n";
-    return false;
+    return fail("初始化操作不成功.\n");
   }
   DDSURFACEDESC pd = primaryDesc();
-  if (lpDD->CreateSurface(&pd, &lpDDSPrimary) != DD_OK) {
-    *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSPrimary, NULL) failed.\n";
-    return false;
-  }
+  if (lpDD->CreateSurface(&pd, &lpDDSPrimary) != DD_OK)
+    return fail("lpDD->CreateSurface(&ddsd, &lpDDSPrimary, NULL) failed.\n");
   pf::DDSCAPS back{pf::DDSCAPS_BACKBUFFER};
   lpDDSPrimary->GetAttachedSurface(&back, &lpDDSBack);  // there is none; nothing depends on it
   DDSURFACEDESC fd = frameDesc(false);
-  if (lpDD->CreateSurface(&fd, &lpDDSPla) != DD_OK) {
-    *failLine = "CreateSurface failed ??.\n";
-    return false;
-  }
+  if (lpDD->CreateSurface(&fd, &lpDDSPla) != DD_OK) return fail("CreateSurface failed ??.\n");
   clearSurface(lpDDSPla);
-  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK) {  // memory only once a ripple runs
-    *failLine = "CreateSurface failed ??.\n";
-    return false;
-  }
+  // The ripple's surface takes memory only once a ripple runs.
+  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK)
+    return fail("CreateSurface failed ??.\n");
   return true;
 }
 
 static bool BuildWindowed(CMjDraw& d, const char** failLine) {
+  auto fail = [failLine](const char* line) {
+    *failLine = line;
+    return false;
+  };
   *failLine = nullptr;
   d.bWindowed = 1;
   lpDDSSame = nullptr;
-  if (pf::DirectDrawCreate(nullptr, &lpDD) != DD_OK) return false;
-  if (lpDD->SetCooperativeLevel(nullptr, pf::DDSCL_NORMAL) != DD_OK) return false;
+  if (pf::DirectDrawCreate(nullptr, &lpDD) != DD_OK) return fail(kCreateFailed);
+  if (lpDD->SetCooperativeLevel(nullptr, pf::DDSCL_NORMAL) != DD_OK)
+    return fail(kCooperativeFailed);
   DDSURFACEDESC pd = primaryDesc();
-  if (lpDD->CreateSurface(&pd, &lpDDSPrimary) != DD_OK) {
-    *failLine = "lpDD->CreateSurface( &ddsd, &lpDDSPrimary, NULL )\n";
-    return false;
-  }
+  if (lpDD->CreateSurface(&pd, &lpDDSPrimary) != DD_OK)
+    return fail("lpDD->CreateSurface( &ddsd, &lpDDSPrimary, NULL )\n");
   // The desktop's format decides how frames reach it.
   DDSURFACEDESC probe;
   pf::DDPIXELFORMAT f;
@@ -114,20 +119,15 @@ static bool BuildWindowed(CMjDraw& d, const char** failLine) {
   } else {
     d.bScreen565 = 0;
     DDSURFACEDESC sd = frameDesc(false);
-    if (lpDD->CreateSurface(&sd, &lpDDSSame) != DD_OK) {
-      *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSSame, NULL) != DD_OK\n";
-      return false;
-    }
+    if (lpDD->CreateSurface(&sd, &lpDDSSame) != DD_OK)
+      return fail("lpDD->CreateSurface(&ddsd, &lpDDSSame, NULL) != DD_OK\n");
   }
   DDSURFACEDESC fd = frameDesc(true);
-  if (lpDD->CreateSurface(&fd, &lpDDSPla) != DD_OK) {
-    *failLine = "lpDD->CreateSurface(&ddsd, &lpDDSPla, NULL) != DD_OK\n";
-    return false;
-  }
-  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK) {  // memory only once a ripple runs
-    *failLine = "CreateSurface failed ??.\n";
-    return false;
-  }
+  if (lpDD->CreateSurface(&fd, &lpDDSPla) != DD_OK)
+    return fail("lpDD->CreateSurface(&ddsd, &lpDDSPla, NULL) != DD_OK\n");
+  // The ripple's surface takes memory only once a ripple runs.
+  if (lpDD->CreateSurfaceDeferred(&fd, &d.lpDDSWave, nullptr) != DD_OK)
+    return fail("CreateSurface failed ??.\n");
   return true;
 }
 
@@ -302,56 +302,81 @@ void CMjDraw::ReleaseFrameSurfaces() {
   releaseVar(lpDD);
 }
 
+namespace {
+
+const char kModeNotChanged[] = "显示模式无法切换，游戏将以原来的模式继续。";
+
+// The window shaped for a mode and the display built in it. bFullScreen names the mode first, so
+// that the pictures loaded into it take its format.
+bool EnterMode(CMjDraw& d, pf::HWND hwnd, bool fullScreen, const char** line) {
+  bFullScreen = fullScreen;
+  d.bScreen565 = 0;
+  int cx = 1024, cy = 768;
+  if (pf::displayHost()) pf::displayHost()->screenSize(cx, cy);
+  // Full screen is a borderless window over the screen; a window is captioned and centred by its
+  // client area, unless the desktop is only 800 wide.
+  hwnd->setStyle(fullScreen || cx == 800 ? pf::WindowStyle::Borderless
+                                         : pf::WindowStyle::Captioned);
+  hwnd->place((cx - 800) / 2, (cy - 600) / 2);
+  const bool ok = fullScreen ? BuildFullScreen(d, hwnd, line, false) : BuildWindowed(d, line);
+  if (ok) AttachClipper(hwnd);
+  return ok;
+}
+
+// One line of the error log for a mode that could not be built: the step that failed and, where
+// the window system refused, its reason.
+void LogModeFailure(const char* line) {
+  std::string text = line;
+  if (!pf::displayRefusal().empty()) {
+    text.pop_back();
+    text += " The window system refused: " + pf::displayRefusal() + "\n";
+  }
+  Log.Write("%s", text.c_str());
+}
+
+}  // namespace
+
 void CMjDraw::SwitchScreenMode() {
   pf::HWND hwnd = pGame ? pGame->GetWindow() : nullptr;
   if (!hwnd) return;
-  uint8_t before = bFullScreen, windowedBefore = bWindowed;
-  // On a failure the program ends in order: the mode stored is the last one that worked, and
-  // nothing may draw through what is left of the new display.
-  auto giveUp = [&] {
-    ReleaseDisplay();
-    bFullScreen = before;
-    bWindowed = windowedBefore;
-  };
+  const uint8_t worked = bFullScreen;
   // Everything the old display held goes first, each variable cleared so that nothing draws
   // through a released surface.
   if (lpDD) ReleaseDisplay();
   bShowAll = 1;
-  // The other mode. The resource library is open while the pictures are loaded again, for those
-  // missing on disk.
-  bFullScreen = !bFullScreen;
+  // The resource library is open while the pictures are loaded again, for those missing on disk.
   OpenPictureResLib();
-  bScreen565 = 0;
-  int cx = 1024, cy = 768;
   const char* line = nullptr;
-  bool ok;
-  if (bWindowed) {
-    // Into full screen: a borderless window over the screen.
-    hwnd->setStyle(pf::WindowStyle::Borderless);
-    if (pf::displayHost()) pf::displayHost()->screenSize(cx, cy);
-    hwnd->place((cx - 800) / 2, (cy - 600) / 2);
-    ok = BuildFullScreen(*this, hwnd, &line, false);
-  } else {
-    // Into a window: captioned and centred by its client area, unless the desktop is only 800 wide.
-    if (pf::displayHost()) pf::displayHost()->screenSize(cx, cy);
-    hwnd->setStyle(cx == 800 ? pf::WindowStyle::Borderless : pf::WindowStyle::Captioned);
-    hwnd->place((cx - 800) / 2, (cy - 600) / 2);
-    ok = BuildWindowed(*this, &line);
+  bool refused = false;
+  if (!EnterMode(*this, hwnd, !worked, &line)) {
+    // The other mode cannot be had: the one that worked is built again and play goes on.
+    LogModeFailure(line);
+    ReleaseDisplay();
+    refused = true;
+    if (!EnterMode(*this, hwnd, worked, &line)) {
+      // Neither: the program ends in order, storing the mode that worked, and the player is told.
+      LogModeFailure(line);
+      ReleaseDisplay();
+      bFullScreen = worked;
+      ClosePictureResLib();
+      AppTerminateNoDisplay();
+      return;
+    }
   }
-  if (ok) AttachClipper(hwnd);
-  if (!ok) {
-    if (line) Log.Write("%s", line);
-    giveUp();
-    ClosePictureResLib();
-    AppTerminate();
-    return;
-  }
-  // The new display gets every recorded picture as it was last loaded, and a fresh desk-tile sheet;
+  // The display gets every recorded picture as it was last loaded, and a fresh desk-tile sheet;
   // then the frame is drawn again.
   const bool endingBefore = AppTerminateAsked();
   ReloadAllSurfaces();
   LoadTableTiles();
-  if (!AppTerminateAsked() && pGame) pGame->Redraw();
+  const bool pictureFailed = !endingBefore && AppTerminateAsked();
+  // The player learns of a refusal on the game's own message, which draws the frame.
+  if (!pictureFailed && refused && pMjScreens) pMjScreens->ShowMessage(kModeNotChanged);
+  else if (!AppTerminateAsked() && pGame) pGame->Redraw();
   ClosePictureResLib();
-  if (!endingBefore && AppTerminateAsked()) giveUp();  // a picture of the new mode was not had
+  if (pictureFailed) {
+    // A picture of the new mode was not had: the program ends, keeping the mode that worked.
+    ReleaseDisplay();
+    bFullScreen = worked;
+    bWindowed = !worked;
+  }
 }

@@ -20,6 +20,7 @@ uint8_t bFullScreen = 0;
 namespace {
 pf::HWND g_terminateWnd = nullptr;
 bool g_terminateAsked = false;
+bool g_noDisplay = false;
 }  // namespace
 
 void BuildColorTables() {
@@ -80,4 +81,13 @@ void AppTerminate() {
 }
 
 bool AppTerminateAsked() { return g_terminateAsked; }
-void ClearTerminate() { g_terminateAsked = false; }
+void ClearTerminate() {
+  g_terminateAsked = false;
+  g_noDisplay = false;
+}
+
+void AppTerminateNoDisplay() {
+  g_noDisplay = true;
+  AppTerminate();
+}
+bool NoDisplayLeft() { return g_noDisplay; }

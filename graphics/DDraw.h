@@ -50,3 +50,7 @@ void AppTerminate();
 // Whether an end was asked since the last ClearTerminate (the set-up reads it).
 bool AppTerminateAsked();
 void ClearTerminate();
+// A switch could build the display in neither mode: the program ends in order, and the player is
+// told once the window has gone (NoDisplayLeft, until the next ClearTerminate).
+void AppTerminateNoDisplay();
+bool NoDisplayLeft();

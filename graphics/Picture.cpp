@@ -36,14 +36,6 @@ PictureFailure g_resLibFault;
 
 std::string resLibFile() { return pf::programFolder() + "ViVev.dll"; }
 
-// The program folder's library, opened; when it cannot be, `fault` names it, missing or damaged.
-pf::HResLib openResLib(PictureFailure& fault) {
-  const std::string file = resLibFile();
-  const pf::HResLib lib = pf::loadResLib(file);
-  fault = lib ? PictureFailure{} : PictureFailure{file, pf::fileExists(file)};
-  return lib;
-}
-
 // A picture that cannot be had ends the program: its path goes to the error log, a line of its
 // own, and the first failure is kept for the report. `fault` names what is to blame when that is
 // not the picture itself: the library it was to come from.
@@ -86,7 +78,7 @@ void findAndLoadBmp(const std::string& path, pf::Bitmap& bmp) {
     // No start-up gave us its library (a game object built by a tool or a test): read the
     // program folder's own for this one picture.
     PictureFailure fault;
-    if (pf::HResLib lib = openResLib(fault)) {
+    if (pf::HResLib lib = OpenResLib(fault)) {
       ok = loadFromLib(lib, path, bmp);
       pf::freeResLib(lib);
     } else {
@@ -248,10 +240,17 @@ void loadBmpInto(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT* rc) {
 
 }  // namespace
 
+pf::HResLib OpenResLib(PictureFailure& fault) {
+  const std::string file = resLibFile();
+  const pf::HResLib lib = pf::loadResLib(file);
+  fault = lib ? PictureFailure{} : PictureFailure{file, pf::fileExists(file)};
+  return lib;
+}
+
 void SetPictureResLib(pf::HResLib* lib) { g_resLib = lib; }
 
 void OpenPictureResLib() {
-  if (g_resLib) *g_resLib = openResLib(g_resLibFault);
+  if (g_resLib) *g_resLib = OpenResLib(g_resLibFault);
 }
 
 void ClosePictureResLib() {
@@ -262,6 +261,11 @@ void ClosePictureResLib() {
 
 const PictureFailure& FirstPictureFailure() { return g_failure; }
 void ClearPictureFailure() { g_failure = PictureFailure{}; }
+
+void PictureSurfaceFailed(const std::string& path) {
+  const PictureFailure noSurface{path, false, true};
+  PictureFailed(path, true, &noSurface);
+}
 
 HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var) {
   if (!lpDD) return pf::DDERR_INVALIDOBJECT;

@@ -22,6 +22,16 @@
 
 enum PictureKind : uint8_t { PK_BMP = 0, PK_GIF = 1, PK_JPEG = 2 };
 
+// The first picture since ClearPictureFailure that could not be had: found nowhere (damaged
+// false), found on disk and unreadable (damaged true), or read with no surface to hold it
+// (noSurface). When the resource library is to blame (it could not be opened, or an entry of it
+// does not decode) the path is the library's. An empty path: none.
+struct PictureFailure {
+  std::string path;
+  bool damaged = false;
+  bool noSurface = false;
+};
+
 constexpr int kMaxPictures = 500;
 
 namespace pf {
@@ -61,6 +71,10 @@ void ReloadAllSurfaces();
 void AlphaBltSurface(LPDIRECTDRAWSURFACE src, int x, int y, int left, int top, int right, int bottom,
                      int alpha);
 
+// Opens the program folder's ViVev.dll; when it cannot be, `fault` names the library, missing or
+// damaged. Start-up and the loads below open it through here.
+pf::HResLib OpenResLib(PictureFailure& fault);
+
 // The resource library handle (ViVev.dll) that a BMP found on no disk is taken from, read at each
 // load: start-up points it at its global, and a handle of 0 means the library is not loaded.
 void SetPictureResLib(pf::HResLib* lib);
@@ -70,16 +84,11 @@ void SetPictureResLib(pf::HResLib* lib);
 void OpenPictureResLib();
 void ClosePictureResLib();
 
-// The first picture since ClearPictureFailure that could not be had: found nowhere (damaged
-// false) or found on disk and unreadable (damaged true). When the resource library is to blame
-// (it could not be opened, or an entry of it does not decode) the path is the library's.
-// An empty path: none.
-struct PictureFailure {
-  std::string path;
-  bool damaged = false;
-};
 const PictureFailure& FirstPictureFailure();
 void ClearPictureFailure();
+// A picture that was read but for which no surface could be made: the program ends as for one
+// that cannot be read.
+void PictureSurfaceFailed(const std::string& path);
 
 // A picture surface of w x h in the current mode's format (RGB565 in a window).
 HRESULT CreatePictureSurface(int w, int h, LPDIRECTDRAWSURFACE* var);

@@ -101,7 +101,7 @@ HRESULT ReloadGifSurface(const std::string& path, LPDIRECTDRAWSURFACE* var, RECT
   if (r != DD_OK) {
     *var = nullptr;
     gd().destroy(im);
-    AppTerminate();
+    PictureSurfaceFailed(path);
     return r;
   }
   if (rc) *rc = RECT{0, 0, gdImageSX(im), gdImageSY(im)};

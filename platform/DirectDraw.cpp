@@ -12,6 +12,7 @@ namespace {
 DisplayHost* g_host = nullptr;
 DDPIXELFORMAT g_desktop = formatRgb32();
 DisplayFaults g_faults;
+std::string g_refusal;
 
 constexpr int kMaxSide = 16384;
 
@@ -115,10 +116,19 @@ DDPIXELFORMAT formatRgb32() { return DDPIXELFORMAT{DDPF_RGB, 32, 0xFF0000, 0x00F
 DDPIXELFORMAT formatPalette8() { return DDPIXELFORMAT{0x20, 8, 0, 0, 0}; }
 
 DisplayHost* displayHost() { return g_host; }
+const std::string& displayRefusal() { return g_refusal; }
 void setDisplayHost(DisplayHost* h) { g_host = h; }
 void setDesktopFormat(const DDPIXELFORMAT& f) { g_desktop = f; }
 DDPIXELFORMAT desktopFormat() { return g_desktop; }
 DisplayFaults& displayFaults() { return g_faults; }
+
+// Asks the backend for full screen on or off; a refusal is remembered with its reason.
+static bool hostSetsFullScreen(bool on) {
+  if (!g_host || g_host->setFullScreen(on)) return true;
+  g_refusal = g_host->refusal();
+  if (g_refusal.empty()) g_refusal = "no reason given";
+  return false;
+}
 
 static bool takeFault(int& n) {
   if (n <= 0) return false;
@@ -131,6 +141,7 @@ static bool takeFault(int& n) {
 HRESULT DirectDrawCreate(void*, DirectDraw** out, void*) {
   if (!out) return DDERR_INVALIDPARAMS;
   *out = nullptr;
+  g_refusal.clear();
   if (takeFault(g_faults.failCreate)) return DDERR_GENERIC;
   *out = new DirectDraw();
   return DD_OK;
@@ -140,6 +151,8 @@ HRESULT DirectDraw::SetCooperativeLevel(HWND hwnd, uint32_t flags) {
   if (takeFault(g_faults.failCooperative)) return DDERR_GENERIC;
   bool exclusive = (flags & DDSCL_EXCLUSIVE) && (flags & DDSCL_FULLSCREEN);
   if (exclusive && !hwnd) return DDERR_INVALIDPARAMS;
+  // The desktop is shared again only once full screen has really been left.
+  if (!exclusive && !hostSetsFullScreen(false)) return DDERR_GENERIC;
   exclusive_ = exclusive;
   hwnd_ = hwnd;
   return DD_OK;
@@ -149,7 +162,7 @@ HRESULT DirectDraw::SetDisplayMode(int width, int height, int bits) {
   if (!exclusive_) return DDERR_NOEXCLUSIVEMODE;
   if (takeFault(g_faults.failDisplayMode)) return DDERR_UNSUPPORTED;
   if (width != kScreenWidth || height != kScreenHeight || bits != 16) return DDERR_UNSUPPORTED;
-  if (g_host && !g_host->setFullScreen(true)) return DDERR_GENERIC;
+  if (!hostSetsFullScreen(true)) return DDERR_GENERIC;
   modeSet_ = true;
   return DD_OK;
 }

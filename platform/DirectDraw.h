@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Dc.h"
@@ -212,12 +213,17 @@ class DDClipper {
 class DisplayHost {
  public:
   virtual ~DisplayHost() = default;
+  // False when the window system refuses the change; refusal() then says why, where it can.
   virtual bool setFullScreen(bool on) = 0;
+  virtual std::string refusal() const { return {}; }
   virtual void screenSize(int& w, int& h) const = 0;
   virtual bool active() const { return true; }
 };
 DisplayHost* displayHost();          // null: no backend, a 1024x768 desktop always active
 void setDisplayHost(DisplayHost* h);
+// Why the window system refused the last change of mode asked since DirectDrawCreate; empty when
+// none was refused.
+const std::string& displayRefusal();
 
 // The desktop's pixel format as a window sees it (32 bits unless set); 800x600 16-bit RGB565 is
 // the one display mode full screen offers.

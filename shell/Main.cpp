@@ -65,19 +65,27 @@ void CloseMainWindow() {
   TheBackend = nullptr;
 }
 
-// A file the game cannot do without is missing or damaged: the player is told which in a box and
-// in the error log, once the window has gone.
-void TellFailure(const std::string& path, bool damaged, bool atStart) {
-  const std::string text = (damaged ? "文件已损坏：" : "找不到文件：") + pf::shownPath(path) +
-                           (atStart ? "，游戏无法启动。" : "，游戏无法继续。");
+const char kNoDisplay[] = "全屏和窗口模式都无法建立，游戏无法继续。";
+
+// What the game cannot do without has failed: the player is told in a box and in the error log,
+// once the window has gone.
+void TellFailure(const std::string& text) {
   Log.Write("%s\n", text.c_str());
   CloseMainWindow();
   pf::messageBox(text, kAppTitle, pf::kMbOk | pf::kMbIconError);
 }
 
+// A file that is missing or damaged, or a picture that no surface could be made for.
+std::string FileFailureText(const PictureFailure& f, bool atStart) {
+  const char* what = f.noSurface ? "无法为图片建立显示表面："
+                     : f.damaged ? "文件已损坏："
+                                 : "找不到文件：";
+  return what + pf::shownPath(f.path) + (atStart ? "，游戏无法启动。" : "，游戏无法继续。");
+}
+
 // The same at start: the process ends there, with a failure.
-[[noreturn]] void FailStart(const std::string& path, bool damaged) {
-  TellFailure(path, damaged, true);
+[[noreturn]] void FailStart(const PictureFailure& f) {
+  TellFailure(FileFailureText(f, true));
   std::exit(kStartFailed);
 }
 
@@ -148,9 +156,9 @@ int main() {
 
   // The resource library serves the pictures while the game object loads them; the game cannot
   // start without it.
-  const std::string resLib = pf::programFolder() + "ViVev.dll";
-  hResDll = pf::loadResLib(resLib);
-  if (!hResDll) FailStart(resLib, pf::fileExists(resLib));
+  PictureFailure noLibrary;
+  hResDll = OpenResLib(noLibrary);
+  if (!hResDll) FailStart(noLibrary);
 
   bFullScreen = 0;
   bNewStyle = 1;
@@ -178,7 +186,7 @@ int main() {
     // a display it goes without writing the settings.
     delete mj;
     const PictureFailure& missing = FirstPictureFailure();
-    if (!missing.path.empty()) FailStart(missing.path, missing.damaged);
+    if (!missing.path.empty()) FailStart(missing);
     CloseMainWindow();
     return kStartFailed;
   }
@@ -196,11 +204,15 @@ int main() {
     }
   }
 
-  // A picture that could not be had while the game ran ended it in order (the settings are
-  // written); the player still learns why.
+  // A picture that could not be had while the game ran, or a display that could be built in
+  // neither mode, ended it in order (the settings are written); the player still learns why.
   const PictureFailure& failed = FirstPictureFailure();
   if (!failed.path.empty()) {
-    TellFailure(failed.path, failed.damaged, false);
+    TellFailure(FileFailureText(failed, false));
+    return kRunFailed;
+  }
+  if (NoDisplayLeft()) {
+    TellFailure(kNoDisplay);
     return kRunFailed;
   }
   CloseMainWindow();

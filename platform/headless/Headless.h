@@ -103,9 +103,13 @@ class Backend final : public EventSource, public DisplayHost {
   // DisplayHost: a desktop of the given size (1024x768 unless set; 800x600 in full screen), and
   // the focus, which a test may take away to lose an exclusive screen.
   bool setFullScreen(bool on) override {
+    if (on != fullScreen_ && refusing_) return false;
     fullScreen_ = on;
     return true;
   }
+  std::string refusal() const override { return refusing_ ? "the test display refuses" : ""; }
+  // A window system that refuses every change between full screen and a window.
+  void setRefusing(bool on) { refusing_ = on; }
   void screenSize(int& w, int& h) const override;
   bool active() const override { return active_; }
   bool fullScreen() const { return fullScreen_; }
@@ -132,6 +136,7 @@ class Backend final : public EventSource, public DisplayHost {
   int exitCode_ = 0;
   bool stalled_ = false;
   bool fullScreen_ = false;
+  bool refusing_ = false;
   bool active_ = true;
   int desktopW_ = 1024, desktopH_ = 768;
 };

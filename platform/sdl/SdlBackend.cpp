@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,76 @@ const XCalls* x11Window(SDL_Window* window, SDL_SysWMinfo& info) {
 }
 
 int ignoreXError(::Display*, XErrorEvent*) { return 0; }
+
+// SDL wakes its own wait by sending the game's window an event over a second X connection, also
+// while it dispatches the very key or click that quits. Two connections keep no order between
+// them: a busy server can take that event after the window was destroyed over the first, and the
+// BadWindow it answers reaches Xlib's default handler, which ends the program with 1, when SDL
+// closes the second connection at exit. That one error is dropped; every other goes on to the
+// handler that was there before. It is put in place before SDL starts on X, so that SDL's own
+// handler passes errors on to it, and SDL gives it back when it closes its connections.
+namespace wakeup {
+constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
+constexpr int kWindows = 8;
+std::atomic<unsigned long> windows[kWindows];  // the game's X windows, latest last
+std::atomic<int> made{0};
+XErrorHandler previous = nullptr;
+void* lib = nullptr;
+
+bool madeHere(unsigned long id) {
+  if (id == None) return false;
+  for (const auto& w : windows)
+    if (w.load() == id) return true;
+  return false;
+}
+
+int filter(::Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == kSendEventRequest && madeHere(e->resourceid))
+    return 0;
+  return previous ? previous(d, e) : 0;
+}
+
+using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+SetErrorHandler setter() {
+  return lib ? reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(lib, "XSetErrorHandler"))
+             : nullptr;
+}
+
+// Whether SDL may start on X: there is a display to connect to, and no video driver is named
+// (X is tried first) or X is among those named.
+bool mayStartOnX() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !named || !*named || std::strstr(named, "x11");
+}
+
+// Before SDL's video starts. Kept for the whole run once SDL is on X: the error can come as late
+// as SDL's own exit.
+void install() {
+  if (lib || !mayStartOnX()) return;
+  lib = SDL_LoadObject("libX11.so.6");
+  SetErrorHandler set = setter();
+  if (!set) {
+    if (lib) SDL_UnloadObject(lib);
+    lib = nullptr;
+    return;
+  }
+  previous = set(filter);
+}
+
+// After SDL's video started: nothing of X stays on another driver.
+void keepOnlyOnX() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!lib || (driver && std::strcmp(driver, "x11") == 0)) return;
+  if (SetErrorHandler set = setter()) set(previous);
+  SDL_UnloadObject(lib);
+  lib = nullptr;
+  previous = nullptr;
+}
+
+void noteWindow(unsigned long id) { windows[made.fetch_add(1) % kWindows].store(id); }
+}  // namespace wakeup
 
 // Whether a window manager runs on the screen of the root window: one owns the screen's WM_S<n>
 // selection, or the root names a check window that still names itself (a window manager that
@@ -212,7 +283,14 @@ bool SdlBackend::start(std::string* error) {
   // on the desktop stays under the compositor like any other.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  wakeup::install();
+#endif
+  const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  wakeup::keepOnlyOnX();
+#endif
+  if (!up) {
     if (error) *error = SDL_GetError();
     return false;
   }
@@ -256,6 +334,11 @@ bool SdlBackend::attach(Window& w, std::string* error) {
     closeWindow();
     return false;
   }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // The X window as the renderer left it: a GL renderer makes the window anew.
+  SDL_SysWMinfo info;
+  if (wakeup::lib && x11Window(window_, info)) wakeup::noteWindow(info.info.x11.window);
+#endif
   if (cursor_) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor_));
   w.setHost(this);
   windowChanged(w);
@@ -320,13 +403,16 @@ SDL_Rect SdlBackend::frameDestination() const {
 bool SdlBackend::setFullScreen(bool on) {
   if (!window_) return false;
   if (on == fullScreen_) return true;
+  refusal_.clear();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    refusal_ = SDL_GetError();
+    return false;
+  }
   if (on) {
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     fullScreen_ = true;
     coverScreenUnmanaged(window_);
     updateDrawableSize();
   } else {
-    if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
     fullScreen_ = false;
     applyWindowedPlacement();
   }

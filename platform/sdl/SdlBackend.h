@@ -37,6 +37,7 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   // the window its 800x600 client area back, centred (borderless on a desktop 800 wide).
   bool setFullScreen(bool on) override;
   bool fullScreen() const { return fullScreen_; }
+  std::string refusal() const override { return refusal_; }
 
   // The desktop's size in pixels (800x600 while in full screen, as the game expects).
   void screenSize(int& w, int& h) const override;
@@ -113,6 +114,7 @@ class SdlBackend final : public WindowHost, public Presenter, public EventSource
   int drawW_ = kScreenWidth, drawH_ = kScreenHeight, drawTop_ = 0;
   bool bottomUp_ = false;  // a GL renderer
   std::string title_;
+  std::string refusal_;  // SDL's reason for the last change of mode it refused
 };
 
 // Message boxes through SDL: a real modal box with no owner; on a machine without a display the

@@ -225,6 +225,24 @@ TEST_F(Pictures, JpegAndGifLoad) {
   ReleaseSurface(&gif);
 }
 
+// A GIF read well whose surface cannot be made on a reload ends the game, naming the picture.
+TEST_F(Pictures, AGifWithoutASurfaceEndsTheGameNamingIt) {
+  dir.write("Graphic/g.gif", MakeGif(2, 2, {{10, 20, 30}}, {0, 0, 0, 0}, -1));
+  ASSERT_EQ(LoadGifSurface("P:\\Graphic\\g.gif", &lp, &rc, true), DD_OK);
+  ClearTerminate();
+  ClearPictureFailure();
+  pf::displayFaults().failSurfaceAfter = 0;
+  EXPECT_NE(ReloadGifSurface("P:\\Graphic\\g.gif", &lp, &rc), DD_OK);
+  pf::displayFaults() = pf::DisplayFaults{};
+  EXPECT_EQ(lp, nullptr);
+  EXPECT_TRUE(AppTerminateAsked());
+  EXPECT_EQ(FirstPictureFailure().path, "P:\\Graphic\\g.gif");
+  EXPECT_TRUE(FirstPictureFailure().noSurface);
+  EXPECT_EQ(dir.read("ErrLog.txt"), "P:\\Graphic\\g.gif\r\n");
+  ClearPictureFailure();
+  ForgetSurface(&lp);
+}
+
 TEST_F(Pictures, TheRegistryRebuildsEveryPictureAsLastLoaded) {
   dir.write("Graphic/red.bmp", MakeBmp(2, 2, std::vector<Rgb>(4, Rgb{255, 0, 0})));
   dir.write("Graphic/blue.bmp", MakeBmp(3, 3, std::vector<Rgb>(9, Rgb{0, 0, 255})));

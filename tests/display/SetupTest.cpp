@@ -2,16 +2,18 @@
 // switch between full screen and a window with its rebuild, failures, lost screens, the effects.
 #include <gtest/gtest.h>
 
+#include "DisplayFixture.h"
 #include "core/Mj.h"
 #include "display/MjDraw.h"
 #include "graphics/PictureList.h"
-#include "DisplayFixture.h"
 #include "platform/MessageQueue.h"
 #include "platform/Profile.h"
 #include "shell/WndProc.h"
+#include "support/FramePath.h"
 #include "support/HeadlessGame.h"
 #include "support/ResLibFile.h"
 #include "ui/BitForm.h"
+#include "ui/ShowMessageForm.h"
 
 namespace {
 
@@ -128,19 +130,105 @@ TEST_F(Setup, SwitchingTwiceRebuildsEveryPictureAsLastLoaded) {
   EXPECT_EQ(dir.read("ErrLog.txt"), "");
 }
 
-TEST_F(Setup, AFailedSwitchEndsInOrderAndKeepsTheModeThatWorked) {
-  Start(pf::formatRgb32());
+// F2 when the other mode cannot be had: the window system refuses the change, or a step of the
+// new display fails. The mode that worked is built again with every picture, the player is told
+// on the game's own message, the log says why in one line, and play goes on; the settings keep
+// that mode.
+struct RefusedSwitch {
+  const char* name;
+  bool fromFullScreen;
+  void (*refuse)(pf::headless::Backend& backend);
+  const char* logLine;
+  int x, y;  // where the window stands again: centred on the screen its mode leaves it
+};
+void PrintTo(const RefusedSwitch& c, std::ostream* os) { *os << c.name; }
+
+class SwitchRefused : public Setup, public ::testing::WithParamInterface<RefusedSwitch> {};
+
+TEST_P(SwitchRefused, BuildsTheModeThatWorkedAgainAndPlayGoesOn) {
+  const RefusedSwitch& c = GetParam();
+  Start(pf::formatRgb32(), c.fromFullScreen);
   ASSERT_TRUE(ready());
-  pf::displayFaults().failDisplayMode = 1;
+  c.refuse(backend);
+  const size_t frames = backend.frames().count();
+
   backend.keyDown(pf::VK_F2);
   backend.runFor(50);
-  EXPECT_EQ(dir.read("ErrLog.txt"), "初始化操作不成功.\r\n");
-  // The program closed its window through the normal shut-down: the settings were written, with
-  // the mode that worked.
+  EXPECT_FALSE(window.destroyed());
+  ASSERT_TRUE(ready());
+  EXPECT_FALSE(AppTerminateAsked());
+  EXPECT_EQ(bFullScreen, c.fromFullScreen);
+  EXPECT_EQ(backend.fullScreen(), c.fromFullScreen);
+  EXPECT_EQ(draw().bWindowed, !c.fromFullScreen);
+  // Shaped for that mode again: borderless over the screen, or captioned; centred on the desktop.
+  EXPECT_EQ(window.style(),
+            c.fromFullScreen ? pf::WindowStyle::Borderless : pf::WindowStyle::Captioned);
+  EXPECT_EQ(window.x(), c.x);
+  EXPECT_EQ(window.y(), c.y);
+  for (int i = 0; i < PictureCount(); ++i) {
+    ASSERT_NE(*PictureAt(i)->var, nullptr) << PictureAt(i)->path;
+    EXPECT_TRUE((*PictureAt(i)->var)->alive());
+  }
+  EXPECT_EQ(bShowMessage, 1);
+  EXPECT_EQ(pShowMessageForm->strText, "显示模式无法切换，游戏将以原来的模式继续。");
+  ASSERT_GT(backend.frames().count(), frames);
+  EXPECT_TRUE(pf::headless::writePng(
+      backend.frames().last()->pixels,
+      FramePath(std::string("screens/mode-not-changed-") + c.name + ".png")));
+  EXPECT_EQ(dir.read("ErrLog.txt"), c.logLine);
+
+  // The next F2 finds the window system willing again.
+  backend.setRefusing(false);
+  backend.keyDown(pf::VK_F2);
+  backend.runFor(50);
+  EXPECT_EQ(bFullScreen, !c.fromFullScreen);
+  EXPECT_EQ(backend.fullScreen(), !c.fromFullScreen);
+  backend.keyDown(pf::VK_F2);
+  backend.runFor(50);
+  pf::postMessage(&window, pf::WM_CLOSE);  // the window's close box
+  backend.runFor(50);
+  ASSERT_TRUE(window.destroyed());
+  EXPECT_EQ(pf::Profile::getInt("P:\\SET.ini", "Window", "FullScreen", 7),
+            c.fromFullScreen ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchRefused,
+    ::testing::Values(
+        RefusedSwitch{"FullScreenRefusedByTheWindowSystem", false,
+                      [](pf::headless::Backend& b) { b.setRefusing(true); },
+                      "初始化操作不成功. The window system refused: the test display refuses\r\n",
+                      112, 84},
+        RefusedSwitch{
+            "LeavingFullScreenRefusedByTheWindowSystem", true,
+            [](pf::headless::Backend& b) { b.setRefusing(true); },
+            "SetCooperativeLevel failed. The window system refused: the test display refuses\r\n",
+            0, 0},
+        RefusedSwitch{"FullScreenWithoutAPrimary", false,
+                      [](pf::headless::Backend&) { pf::displayFaults().failSurfaceAfter = 0; },
+                      "lpDD->CreateSurface(&ddsd, &lpDDSPrimary, NULL) failed.\r\n", 112, 84},
+        RefusedSwitch{"AWindowWithoutItsFrame", true,
+                      [](pf::headless::Backend&) { pf::displayFaults().failSurfaceAfter = 2; },
+                      "lpDD->CreateSurface(&ddsd, &lpDDSPla, NULL) != DD_OK\r\n", 112, 84}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// When the mode that worked cannot be built again either, the program ends in order: the
+// settings keep that mode, and start-up's end tells the player.
+TEST_F(Setup, WhenNeitherModeCanBeBuiltTheGameEndsInOrder) {
+  Start(pf::formatRgb32());
+  ASSERT_TRUE(ready());
+  pf::displayFaults().failDisplayMode = 1;   // full screen fails
+  pf::displayFaults().failSurfaceAfter = 0;  // and so does the window's primary
+  backend.keyDown(pf::VK_F2);
+  backend.runFor(50);
+  EXPECT_EQ(dir.read("ErrLog.txt"),
+            "初始化操作不成功.\r\nlpDD->CreateSurface( &ddsd, &lpDDSPrimary, NULL )\r\n");
+  EXPECT_TRUE(NoDisplayLeft());
   EXPECT_TRUE(window.destroyed());
   EXPECT_EQ(pf::Profile::getInt("P:\\SET.ini", "Window", "FullScreen", 7), 0);
   EXPECT_EQ(lpDDSPla, nullptr);
   EXPECT_EQ(lpDD, nullptr);
+  ClearTerminate();
 }
 
 // A picture cut short after its header: start-up reads only the header, and the first discard

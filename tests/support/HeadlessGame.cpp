@@ -19,6 +19,7 @@ HeadlessGame::~HeadlessGame() {
   if (!window.destroyed()) window.destroy();
   hMainWnd = nullptr;
   ClearTerminate();
+  SetPictureResLib(nullptr);  // the next game reads the library its own way unless it says so
 }
 
 void HeadlessGame::Start(const GameStart& start) {
