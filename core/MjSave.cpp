@@ -147,7 +147,7 @@ uint8_t CMj::SaveGameFile(const std::string& path) {
   }
   // The old file is replaced only by a whole new one.
   if (!pf::writeFileAtomic(path, bytes)) {
-    Log.Write("Save failed: cannot write %s.\n", path.c_str());
+    Log.Write("Save failed: cannot write %s.\n", pf::shownPath(path).c_str());
     ShowText(kSaveFailed);
     return 0;
   }

@@ -22,7 +22,6 @@ void CLog::Write(const char* format, ...) {
 
   std::string path = pf::programFolder() + "ErrLog.txt";
   std::FILE* f = pf::openFile(path, "a+");
-  m_pFile = f;
   bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f && std::fclose(f) != 0) written = false;  // the bytes reach the file only now
   // A line the file cannot take (a full disk, a size limit, a folder that cannot be written) is

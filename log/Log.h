@@ -8,9 +8,6 @@ class CLog {
  public:
   void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
- private:
-  void* m_pFile = nullptr;  // the stream of the most recent write; never read
 };
 
 extern CLog Log;

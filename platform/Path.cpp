@@ -112,7 +112,15 @@ fs::path toHost(std::string_view gamePath) {
 }
 
 std::string shownPath(std::string_view gamePath) {
-  return std::string(inProgramFolder(gamePath) ? gamePath.substr(3) : gamePath);
+  std::string shown(inProgramFolder(gamePath) ? gamePath.substr(3) : gamePath);
+  // Folders are parted as this system parts them; the second byte of a double-byte character may
+  // be a backslash, and stays one.
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto c = static_cast<uint8_t>(shown[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < shown.size()) ++i;
+    else if (c == '\\') shown[i] = '/';
+  }
+  return shown;
 }
 
 std::FILE* openFile(std::string_view gamePath, const char* mode) {

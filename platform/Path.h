@@ -23,7 +23,8 @@ void setProgramDir(const std::filesystem::path& dir);
 std::filesystem::path toHost(std::string_view gamePath);
 
 // A game path as the player finds it, for messages: a file of the program folder is named from
-// there ("Graphic\Table.bmp"), without the prefix that stands for the folder; any other as it is.
+// there ("Graphic/Table.bmp"), without the prefix that stands for the folder; any other as it is;
+// folders are parted by '/'.
 std::string shownPath(std::string_view gamePath);
 
 // The C runtime's fopen over a game path. Text-mode writes ("w", "a", "a+" without 'b') turn

@@ -88,7 +88,7 @@ bool BarShown(CBitButtonArray& buttons) {
 // over the table, the pointer may rest on a tile that the table never saw it reach (a press off
 // the item window lands on the hand): the hand follows it at once, as when a turn begins, so that
 // the next click acts on what lies under the pointer without a move first.
-void TableUncovered(CMj& mj) {
+void ReplayTableHover(CMj& mj) {
   if (bShowMessage || nCurrentScene != SCENE_TABLE) return;
   if (!mj.bHumanCanPlay && !mj.player[0].bGangChoosing) return;
   // The table's buttons saw no move either: each takes its hover at the pointer now (the array
@@ -106,24 +106,28 @@ uint8_t CMj::OnMouseDown(int x, int y, uint8_t right, int) {
   nMouseY = y;
   if (bShowMessage) {
     if (pShowMessageForm) pShowMessageForm->MouseDown(x, y);
-    TableUncovered(*this);
+    ReplayTableHover(*this);
     return 1;
   }
   if (nCurrentScene != SCENE_TABLE) {
     if (right) return 0;
     if (CBitForm* s = SceneScreen()) s->MouseDown(x, y);
-    TableUncovered(*this);
+    ReplayTableHover(*this);
     return 1;
   }
 
   CMjPlayer& me = player[0];
   if (right) {
     if (me.bGot && !pBtnGuo->bVisible) {
+      const int32_t hovered = me.nSelect;
       me.nSelect = me.nMjCount;
       if (bNetGame)
         NetDiscard();
       else
         HumanDiscard();
+      // A drawn tile that may not go yet stays, and so does the tile raised under the pointer:
+      // the next click acts on it.
+      if (me.nSelect == me.nMjCount) me.nSelect = hovered;
     } else if (pBtnGuo->bVisible && pBtnGuo->bEnabled) {
       if (bNetGame)
         SendNetAction(NET_ACT_PASS);
@@ -197,12 +201,12 @@ void CMj::OnLButtonUp(int x, int y) {
   nMouseY = y;
   if (bShowMessage) {
     if (pShowMessageForm) pShowMessageForm->MouseUp(x, y);
-    TableUncovered(*this);
+    ReplayTableHover(*this);
     return;
   }
   if (nCurrentScene != SCENE_TABLE) {
     if (CBitForm* s = SceneScreen()) s->MouseUp(x, y);
-    TableUncovered(*this);
+    ReplayTableHover(*this);
     return;
   }
   int index = buttons->MouseUp(x, y);

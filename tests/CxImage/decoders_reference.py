@@ -47,11 +47,11 @@ def read_pillow(path, high_byte=False):
 
 
 def read_magick(path, frame=0):
-    spec = f"{path}[{frame}]"
-    size = subprocess.run(["/usr/bin/identify", "-format", "%w %h", spec], check=True,
+    source = f"{path}[{frame}]"
+    size = subprocess.run(["/usr/bin/identify", "-format", "%w %h", source], check=True,
                           capture_output=True).stdout.split()
     w, h = int(size[0]), int(size[1])
-    data = subprocess.run(["/usr/bin/convert", spec, "-depth", "8", "rgba:-"], check=True,
+    data = subprocess.run(["/usr/bin/convert", source, "-depth", "8", "rgba:-"], check=True,
                           capture_output=True).stdout
     return Image.frombytes("RGBA", (w, h), data)
 

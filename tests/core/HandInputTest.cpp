@@ -176,6 +176,27 @@ TEST_F(HandInput, RightClickDiscardsTheDrawnTile) {
   EXPECT_EQ(me().HandCount(), 13) << "the standing tiles stay";
 }
 
+// A drawn tile that may not go yet (a tile of the void suit must go first) is not discarded by the
+// right button, and the tile raised under the pointer stays raised: the next click, without a
+// move, discards it.
+TEST_F(HandInput, ARefusedRightClickLeavesTheHoveredTileToTheNextClick) {
+  g->Deal(PlainDeal(), HandGame::Rules{});
+  g->ChooseQue(0);  // 万 void, five of them on hand
+  ASSERT_TRUE(g->RunToHuman());
+  ASSERT_FALSE(me().bCanSelect[me().HandCount()]) << "the drawn 9b must wait";
+  const tagMj first = At(0);
+  ASSERT_EQ(first, Tile("1w"));
+  const int before = Held(first);
+  Move(X(0), kY);
+  ASSERT_EQ(me().nSelect, 0);
+  RightClick(X(0), kY);
+  EXPECT_TRUE(mj().bHumanCanPlay);
+  EXPECT_TRUE(me().bGot) << "the drawn tile stays";
+  EXPECT_EQ(me().nSelect, 0);
+  Click(X(0), kY);
+  ExpectDiscarded(first, before);
+}
+
 // On a computer's discard that the human may pung or kong, the right button passes: no meld, and
 // the next seat plays on.
 TEST_F(HandInput, RightClickPassesAClaim) {

@@ -170,7 +170,8 @@ TEST_F(GameTest, InputGoesToTheMessageThenTheSceneThenTheTable) {
   }
   bShowMessage = 0;
 
-  // On the table the right button takes the drawn tile, and its release is not passed on.
+  // On the table the right button offers the drawn tile; no hand runs, so it stays, and the tile
+  // raised before stays raised.
   CMjPlayer& me = mj().player[0];
   me.nMjCount = 10;
   me.bGot = 1;
@@ -178,7 +179,8 @@ TEST_F(GameTest, InputGoesToTheMessageThenTheSceneThenTheTable) {
   backend.mouseDown(200, 300, true);
   backend.mouseUp(200, 300, true);
   backend.runFor(1);
-  EXPECT_EQ(me.nSelect, 10);
+  EXPECT_EQ(me.nSelect, 3);
+  EXPECT_TRUE(me.bGot);
 }
 
 TEST_F(GameTest, TheTitleMenuPlaysItsLogoOnceThenLoopsTheFigure) {

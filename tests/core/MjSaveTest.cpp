@@ -373,6 +373,7 @@ TEST(MjSave, ALinkedSlotIsWrittenThroughAndAReadOnlyOneIsKept) {
   g.dir.write("Save/2.cmj", "old save");
   fs::permissions(g.dir.path() / "Save/2.cmj", fs::perms::owner_read);
   EXPECT_FALSE(mj.SaveGameFile("P:\\Save\\2.cmj"));
+  EXPECT_EQ(g.dir.read("ErrLog.txt"), "Save failed: cannot write Save/2.cmj.\r\n");  // as the player finds it
   EXPECT_EQ(bShowMessage, 1);
   EXPECT_EQ(pShowMessageForm->strText, "存储进度失败，原来的进度没有改变。");
   EXPECT_EQ(g.dir.read("Save/2.cmj"), "old save");

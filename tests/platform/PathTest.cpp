@@ -59,6 +59,15 @@ TEST(Path, ProgramFolderMapsCaseInsensitively) {
   EXPECT_EQ(pf::toHost("P:\\Save\\1.cmj"), dir.path() / "Save/1.cmj");
 }
 
+// Messages name a file as the player finds it: from the program folder, parted by '/'.
+TEST(Path, ShownPathsAreThePlayersOwn) {
+  EXPECT_EQ(pf::shownPath("P:\\Save\\1.cmj"), "Save/1.cmj");
+  EXPECT_EQ(pf::shownPath("P:\\SET.ini"), "SET.ini");
+  EXPECT_EQ(pf::shownPath("Graphic\\NewStyle\\mj.bmp"), "Graphic/NewStyle/mj.bmp");
+  // A double-byte character whose second byte is a backslash is not a folder.
+  EXPECT_EQ(pf::shownPath("P:\\Wave\\\x81\x5C.wav"), "Wave/\x81\x5C.wav");
+}
+
 TEST(Path, GbkComponentsBecomeUtf8Names) {
   TempProgramDir dir;
   dir.write("Graphic/NewStyle/离开.bmp", "x");

@@ -13,7 +13,7 @@ supp=$3
 # shellcheck source=XvfbProgram.sh
 source "$(dirname "$0")/XvfbProgram.sh"
 
-[ -d "$progdir/Graphic" ] || { echo "SKIP: the build has no pictures"; exit 0; }
+[ -d "$progdir/Graphic" ] || { echo "SKIP: the build has no pictures"; exit 77; }
 
 # Starts the program in its folder with the mode given; prints nothing, sets p and win.
 start_game() {  # <folder> <FullScreen value> <name for the logs>
@@ -77,7 +77,7 @@ head -c "$(($(stat -c %s "$progdir/Graphic/mj.bmp") / 2))" "$progdir/Graphic/mj.
 start_game "$pics" 0 mj-cut
 to_table "$win" mj-cut
 expect_failure_box "$p" picture-damaged-at-table
-want=$(printf 'Graphic\\mj.bmp<CR>\n文件已损坏：Graphic\\mj.bmp，游戏无法继续。<CR>')
+want=$(printf 'Graphic\\mj.bmp<CR>\n文件已损坏：Graphic/mj.bmp，游戏无法继续。<CR>')
 [ "$(errlog "$pics")" = "$want" ] || fail "mj.bmp cut: ErrLog.txt has '$(errlog "$pics")'"
 grep -q 'FullScreen=0' "$pics/SET.ini" || fail "mj.bmp cut: SET.ini keeps $(cat "$pics/SET.ini")"
 grep -q 'Brood=' "$pics/SET.ini" || fail "mj.bmp cut: the settings were not written"

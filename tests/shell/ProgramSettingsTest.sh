@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the real program and closes it while SET.ini cannot simply be replaced: under a file size
-# limit, on a full disk, as a symbolic link, and read-only while the program runs as root. The
+# limit, as a symbolic link, and read-only while the program runs as root; with the argument
+# full-disk, on a full disk instead. The
 # exit ends with 0 and says what became of the settings in one line (of ErrLog.txt, or of standard
 # error when the log cannot take it either); the old file stays as it was and no temporary file is
 # left; a link is written through.
-# Usage: ProgramSettingsTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
+# Usage: ProgramSettingsTest.sh <mahjong executable> <artefact folder> <LSan suppressions> [full-disk]
 set -euo pipefail
 # The small full file system is mounted in a mount namespace of this test's own, so that it goes
 # with the test whatever happens.
@@ -59,7 +60,34 @@ expect_line() {  # <name> <file> <line>
   [ "$(cat "$2" 2>/dev/null)" = "$3"$'\r' ] || fail "$1: $(basename "$2") holds '$(cat "$2" 2>/dev/null)', not '$3'"
 }
 
+# A full disk: the program folder on a small file system with no room left. The error log can take
+# nothing either, so the line goes to standard error. A test of its own (the argument full-disk),
+# skipped where no small file system can be mounted.
+full_disk() {
+  mkdir -p "$full"
+  size=$(($(du -sbL "$exe" "$progdir/ViVev.dll" "$progdir/Cursor.cur" 2>/dev/null | awk '{s += $1} END {print s}') + 4 * 1024 * 1024))
+  if ! mount -t tmpfs -o "size=$size" tmpfs "$full" 2>/dev/null; then
+    echo "SKIP: no small file system can be mounted here"
+    exit 77
+  fi
+  prog="$full/prog"
+  make_program_folder "$prog"
+  printf '%s' "$seed" >"$prog/SET.ini"
+  dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null || true  # until the disk is full
+  run_and_close "$prog" full
+  { [ -f "$prog/ErrLog.txt" ] && [ ! -s "$prog/ErrLog.txt" ]; } || fail "full: ErrLog.txt is not there empty"
+  grep -qxF "Settings not saved: cannot write SET.ini: No space left on device." "$work/full.log" ||
+    fail "full: standard error lacks the line: $(cat "$work/full.log")"
+  cmp -s "$prog/SET.ini" "$work/seed.ini" || fail "full: SET.ini changed"
+  no_leftovers full "$prog"
+}
+
 start_display 1024x768
+if [ "${4:-}" = full-disk ]; then
+  full_disk
+  echo "PASS"
+  exit 0
+fi
 
 # 1. A file size limit (ulimit -f) smaller than the new SET.ini: the write fails as any other does
 #    instead of the limit's signal killing the program.
@@ -73,26 +101,7 @@ expect_line limit "$prog/ErrLog.txt" "Settings not saved: cannot write SET.ini: 
 cmp -s "$prog/SET.ini" "$work/limit.before" || fail "limit: SET.ini changed"
 no_leftovers limit "$prog"
 
-# 2. A full disk: the program folder on a small file system with no room left. The error log can
-#    take nothing either, so the line goes to standard error.
-mkdir -p "$full"
-size=$(($(du -sbL "$exe" "$progdir/ViVev.dll" "$progdir/Cursor.cur" 2>/dev/null | awk '{s += $1} END {print s}') + 4 * 1024 * 1024))
-if mount -t tmpfs -o "size=$size" tmpfs "$full" 2>/dev/null; then
-  prog="$full/prog"
-  make_program_folder "$prog"
-  printf '%s' "$seed" >"$prog/SET.ini"
-  dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null || true  # until the disk is full
-  run_and_close "$prog" full
-  { [ -f "$prog/ErrLog.txt" ] && [ ! -s "$prog/ErrLog.txt" ]; } || fail "full: ErrLog.txt is not there empty"
-  grep -qxF "Settings not saved: cannot write SET.ini: No space left on device." "$work/full.log" ||
-    fail "full: standard error lacks the line: $(cat "$work/full.log")"
-  cmp -s "$prog/SET.ini" "$work/seed.ini" || fail "full: SET.ini changed"
-  no_leftovers full "$prog"
-else
-  echo "SKIP: a full disk: no small file system can be mounted here"
-fi
-
-# 3. SET.ini a symbolic link to a file in another folder: the link stays, its target takes the
+# 2. SET.ini a symbolic link to a file in another folder: the link stays, its target takes the
 #    settings (keeping what else it held), and the temporary file is made in the target's folder.
 prog="$work/link"
 make_program_folder "$prog"
@@ -107,7 +116,7 @@ done
 [ ! -e "$prog/ErrLog.txt" ] || fail "link: $(cat "$prog/ErrLog.txt")"
 no_leftovers link "$prog" "$work/profiles"
 
-# 4. SET.ini read-only by its mode bits (and another user's, when this runs as root, as root may
+# 3. SET.ini read-only by its mode bits (and another user's, when this runs as root, as root may
 #    write anything): left exactly as it was, with the line.
 prog="$work/readonly"
 make_program_folder "$prog"

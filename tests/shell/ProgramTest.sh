@@ -135,7 +135,7 @@ for case in missing damaged; do
   expect_failure_box "$p" "picture-$case"
   word="找不到文件"
   [ "$case" = damaged ] && word="文件已损坏"
-  want=$(printf 'Graphic\\NewStyle\\mj.bmp<CR>\nGraphic\\NewStyle\\mj.bmp<CR>\n%s：Graphic\\NewStyle\\mj.bmp，游戏无法启动。<CR>' "$word")
+  want=$(printf 'Graphic\\NewStyle\\mj.bmp<CR>\nGraphic\\NewStyle\\mj.bmp<CR>\n%s：Graphic/NewStyle/mj.bmp，游戏无法启动。<CR>' "$word")
   [ "$(errlog "$pics")" = "$want" ] || fail "picture $case: ErrLog.txt has '$(errlog "$pics")'"
 done
 
