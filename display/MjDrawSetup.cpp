@@ -340,6 +340,13 @@ void CMjDraw::SwitchScreenMode() {
   pf::HWND hwnd = pGame ? pGame->GetWindow() : nullptr;
   if (!hwnd) return;
   const uint8_t worked = bFullScreen;
+  // When the game cannot go on: nothing may draw through what is left of a display, and the mode
+  // stored at exit is the one that worked.
+  auto giveUp = [&] {
+    ReleaseDisplay();
+    bFullScreen = worked;
+    bWindowed = !worked;
+  };
   // Everything the old display held goes first, each variable cleared so that nothing draws
   // through a released surface.
   if (lpDD) ReleaseDisplay();
@@ -356,8 +363,7 @@ void CMjDraw::SwitchScreenMode() {
     if (!EnterMode(*this, hwnd, worked, &line)) {
       // Neither: the program ends in order, storing the mode that worked, and the player is told.
       LogModeFailure(line);
-      ReleaseDisplay();
-      bFullScreen = worked;
+      giveUp();
       ClosePictureResLib();
       AppTerminateNoDisplay();
       return;
@@ -373,10 +379,5 @@ void CMjDraw::SwitchScreenMode() {
   if (!pictureFailed && refused && pMjScreens) pMjScreens->ShowMessage(kModeNotChanged);
   else if (!AppTerminateAsked() && pGame) pGame->Redraw();
   ClosePictureResLib();
-  if (pictureFailed) {
-    // A picture of the new mode was not had: the program ends, keeping the mode that worked.
-    ReleaseDisplay();
-    bFullScreen = worked;
-    bWindowed = !worked;
-  }
+  if (pictureFailed) giveUp();  // a picture of the new mode was not had
 }

@@ -116,9 +116,8 @@ std::string shownPath(std::string_view gamePath) {
   // Folders are parted as this system parts them; the second byte of a double-byte character may
   // be a backslash, and stays one.
   for (size_t i = 0; i < shown.size(); ++i) {
-    const auto c = static_cast<uint8_t>(shown[i]);
-    if (c >= 0x81 && c <= 0xFE && i + 1 < shown.size()) ++i;
-    else if (c == '\\') shown[i] = '/';
+    if (isGbkLead(static_cast<unsigned char>(shown[i])) && i + 1 < shown.size()) ++i;
+    else if (shown[i] == '\\') shown[i] = '/';
   }
   return shown;
 }

@@ -112,6 +112,8 @@ std::atomic<unsigned long> windows[kWindows];  // the game's X windows, latest l
 std::atomic<int> made{0};
 XErrorHandler previous = nullptr;
 void* lib = nullptr;
+using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+SetErrorHandler setHandler = nullptr;
 
 bool madeHere(unsigned long id) {
   if (id == None) return false;
@@ -124,12 +126,6 @@ int filter(::Display* d, XErrorEvent* e) {
   if (e->error_code == BadWindow && e->request_code == kSendEventRequest && madeHere(e->resourceid))
     return 0;
   return previous ? previous(d, e) : 0;
-}
-
-using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-SetErrorHandler setter() {
-  return lib ? reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(lib, "XSetErrorHandler"))
-             : nullptr;
 }
 
 // Whether SDL may start on X: there is a display to connect to, and no video driver is named
@@ -146,22 +142,24 @@ bool mayStartOnX() {
 void install() {
   if (lib || !mayStartOnX()) return;
   lib = SDL_LoadObject("libX11.so.6");
-  SetErrorHandler set = setter();
-  if (!set) {
+  if (lib)
+    setHandler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(lib, "XSetErrorHandler"));
+  if (!setHandler) {
     if (lib) SDL_UnloadObject(lib);
     lib = nullptr;
     return;
   }
-  previous = set(filter);
+  previous = setHandler(filter);
 }
 
 // After SDL's video started: nothing of X stays on another driver.
 void keepOnlyOnX() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!lib || (driver && std::strcmp(driver, "x11") == 0)) return;
-  if (SetErrorHandler set = setter()) set(previous);
+  setHandler(previous);
   SDL_UnloadObject(lib);
   lib = nullptr;
+  setHandler = nullptr;
   previous = nullptr;
 }
 
