@@ -52,6 +52,12 @@ const TimerSpec kTimers[MJ_TIMER_COUNT] = {
     {TIMER_LOGO, 100, true},
 };
 
+// The hand-flow timers: none of them may act on a hand that has been replaced.
+const uint32_t kHandTimers[] = {TIMER_STEP,     TIMER_SHOW_HANDS, TIMER_DISCARD_COUNTDOWN,
+                                TIMER_ACTION_COUNTDOWN, TIMER_KEEPALIVE,  TIMER_CHECK_HU,
+                                TIMER_PENG,     TIMER_DICE_SETTLED, TIMER_FLIGHT,
+                                TIMER_UNUSED,   TIMER_KONG_PAY};
+
 const char* const kDefaultName = "柯岚";
 
 }  // namespace
@@ -148,17 +154,38 @@ void CMj::ShowClaimButtons(uint8_t on) {
   if (nGameMode == 2) pButtonFlags[23]->bVisible = on;
 }
 
-void CMj::ResetTable() {
+// A game left on the human's turn keeps "may discard", the raised tile, a 换牌 choice or a 千里眼
+// view; a new hand or a loaded game that inherited them would let a click discard during the void
+// choice and then wait for ever.
+void CMj::ClearTurnState() {
+  for (uint32_t id : kHandTimers) GetTimer(id)->Enable(false);
+  nGangAnim = 0;
   ShowClaimButtons(0);
-  GetTimer(TIMER_STEP)->Enable(false);
+  for (MjButtonFlags* b : {pBtnHu, pBtnGang, pBtnPeng, pBtnGuo}) b->bEnabled = 0;
+  bHuOffered = 0;
+  for (int i = BTN_SETTINGS; i <= BTN_LEAVE; ++i) pButtonFlags[i]->bVisible = 0;
+  EndExchange();
+  bHumanCanPlay = 0;
   bHumanPlayed = 0;
+  bNoDraw = 0;
+  bWonOnDiscard = 0;
+  bRobDone = bRobPending = 0;
+  nPengSeat = 0;
+  nCountDown = nShownCountDown = 0;
+  CMjPlayer& me = player[0];
+  me.nSelect = -1;
+  me.bGangChoosing = 0;
+  me.nGangListCount = 0;
+  me.mjGangChoice = tagMj{0, 0};
+  std::memset(me.bCanSelect, 1, sizeof(me.bCanSelect));
+  pView->SetShowHands(0);
+}
+
+void CMj::ResetTable() {
+  ClearTurnState();
   bFirstHu = 0;
   nCurPlayer = 0;
-  nChoosePhase = 0;
-  pButtonFlags[BTN_EXCHANGE_OK]->bVisible = 0;
-  bNoDraw = 0;
   nHandState = 1;
-  for (MjButtonFlags* b : {pBtnHu, pBtnGang, pBtnPeng, pBtnGuo}) b->bEnabled = 0;
   for (int seat = 0; seat < 4; ++seat) {
     player[seat].Reset();
     pView->InitDeskCursor(player[seat], seat);
@@ -167,7 +194,6 @@ void CMj::ResetTable() {
   std::memset(nSeen, 0, sizeof(nSeen));
   std::memset(bHiddenDesk, 0, sizeof(bHiddenDesk));
   pView->ClearDesk();
-  pView->SetShowHands(0);
   Redraw();
 }
 

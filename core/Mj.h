@@ -160,6 +160,9 @@ class CMj {
   void UseShowItem();
   void UseHideItem();
   void EndExchange();                // leaves the tile choice of 换牌, its marks cleared
+  // Clears what a turn or a hand leaves behind: every way into a new hand or a loaded game starts
+  // from it.
+  void ClearTurnState();
 
   // A hand: the deal, the turns, the claims, the kongs and the payments.
   void NewGame();

@@ -40,21 +40,11 @@ void CMj::NewHand() {
     return;
   }
   bQuePhase = 0;
-  ShowClaimButtons(false);
-  GetTimer(TIMER_STEP)->Enable(false);
-  bHumanPlayed = 0;
+  ClearTurnState();
   bFirstHu = 0;
   nCurPlayer = -1;
   nHandDealer = nDealer;
-  nChoosePhase = 0;
-  pButtonFlags[BTN_EXCHANGE_OK]->bVisible = 0;
-  bNoDraw = 0;
   nHandState = 1;
-  pBtnHu->bEnabled = 0;
-  pBtnGang->bEnabled = 0;
-  pBtnPeng->bEnabled = 0;
-  pBtnGuo->bEnabled = 0;
-  bHuOffered = 0;
   for (int s = 0; s < 4; s++) {
     CMjPlayer& p = player[s];
     p.Reset();
@@ -70,7 +60,6 @@ void CMj::NewHand() {
   std::memset(nSeen, 0, sizeof(nSeen));
   std::memset(bHiddenDesk, 0, sizeof(bHiddenDesk));
   pView->ClearDesk();
-  pView->SetShowHands(0);
   Redraw();
   pf::srandFromTime();
   nDie1 = pf::rand() % 6 + 1;

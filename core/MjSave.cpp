@@ -14,19 +14,6 @@ namespace {
 const char* const kIncompatible = "该存档文件版本不兼容或者已经被损坏，请重新开始游戏。";
 const char* const kSaveFailed = "存储进度失败，原来的进度没有改变。";
 
-// The hand-flow timers: none of them may act on a game that a load has replaced.
-const uint32_t kHandTimers[] = {TIMER_STEP,
-                                TIMER_SHOW_HANDS,
-                                TIMER_DISCARD_COUNTDOWN,
-                                TIMER_ACTION_COUNTDOWN,
-                                TIMER_KEEPALIVE,
-                                TIMER_CHECK_HU,
-                                TIMER_PENG,
-                                TIMER_DICE_SETTLED,
-                                TIMER_FLIGHT,
-                                TIMER_UNUSED,
-                                TIMER_KONG_PAY};
-
 void ShowText(const std::string& text) {
   if (pMjScreens) pMjScreens->ShowMessage(text);
 }
@@ -178,19 +165,8 @@ uint8_t CMj::LoadGame(const std::string& path) {
   }
 
   // Nothing of the game the file replaces may act on it or stay in it.
-  for (uint32_t id : kHandTimers) GetTimer(id)->Enable(false);
-  for (CMjPlayer& p : player) {
-    p.Reset();
-    p.bGangChoosing = 0;
-  }
-  EndExchange();
-  bHumanCanPlay = 0;
-  bHumanPlayed = 0;
-  bNoDraw = 0;
-  bWonOnDiscard = 0;
-  bRobDone = bRobPending = 0;
-  bHuOffered = 0;
-  nPengSeat = 0;
+  for (CMjPlayer& p : player) p.Reset();
+  ClearTurnState();
 
   // Prepare the table.
   pView->LoadRoomBackground();
@@ -220,8 +196,6 @@ uint8_t CMj::LoadGame(const std::string& path) {
   CHu::Set258(g.b258);
   pView->LoadDesk(g.desk);
 
-  ShowClaimButtons(0);
-  pView->SetShowHands(0);
   pView->LoadTableTiles();
   player[0].nItemExchange = player[0].nItemShow = player[0].nItemHide = 1;
 

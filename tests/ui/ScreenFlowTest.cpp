@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "platform/Url.h"
 #include "ui/BitCheckBox.h"
+#include "display/MjDraw.h"
 #include "ui/DxEdit.h"
 
 namespace {
@@ -149,6 +150,81 @@ TEST_F(FlowTest, SaveAndLoadThroughTheSlots) {
   ClickButton(load);
   EXPECT_EQ(nCurrentScene, SCENE_TABLE);
   EXPECT_EQ(pWelComForm->nCurrentSlot, 3);
+}
+
+// Leaving on your own turn and starting a new game in another slot: nothing of the left game's
+// turn reaches the new one. During the deal and the void choice a tile neither rises nor goes, by
+// either button, and the item window stays shut; once the void is chosen the hand plays on.
+TEST_F(FlowTest, ANewGameAfterLeavingOnYourTurnStartsClean) {
+  auto newGame = [&](int slot) {
+    ClickButton(pWelComForm, WELCOM_NEW + slot);
+    if (nCurrentScene == SCENE_NEW_GAME) ClickButton(pNewGameDlg, NEWGAME_OK);
+    ASSERT_EQ(nCurrentScene, SCENE_NAME);
+    ASSERT_TRUE(pInputNameDlg->pRule[RULE_DINGQUE]->bChecked);
+    Type("\r");
+    ASSERT_EQ(nCurrentScene, SCENE_TABLE);
+  };
+  CMjPlayer& me = mj().player[0];
+  auto tileX = [&](int pos) {
+    const int n = me.HandCount();
+    const MjPoint* hand = mj().mjDraw->ptHandHuman;
+    return (pos >= n ? hand[13].x : hand[13 - n + pos].x) + 25;
+  };
+  constexpr int kTileY = 535;
+  auto pressTiles = [&] {
+    for (int pos : {0, 6, 13}) {
+      backend.mouseMove(tileX(pos), kTileY);
+      Click(tileX(pos), kTileY);
+      backend.mouseDown(tileX(pos), kTileY, true);
+      backend.mouseUp(tileX(pos), kTileY, true);
+      backend.runFor(20);
+    }
+  };
+
+  ClickButton(pModeForm, MODE_PLAY);
+  newGame(0);
+  ASSERT_TRUE(backend.runUntil([&] { return mj().bQuePhase != 0; }, 60000));
+  mj().Redraw();
+  ClickButton(mj().buttons->GetButton(BTN_QUE_WAN));
+  ASSERT_TRUE(backend.runUntil([&] { return mj().CanHumanDiscard() != 0; }, 120000));
+  // 离开 from the menu bar, with a tile raised under the pointer.
+  backend.mouseMove(tileX(3), kTileY);
+  backend.runFor(20);
+  ClickButton(mj().buttons->GetButton(BTN_MAINMENU));
+  ClickButton(mj().buttons->GetButton(BTN_LEAVE));
+  ASSERT_EQ(nCurrentScene, SCENE_SLOTS);
+
+  newGame(1);
+  EXPECT_EQ(mj().bHumanCanPlay, 0);
+  EXPECT_EQ(me.nSelect, -1);
+  // The deal, then the void choice: the human, dealing, holds 14 tiles all along.
+  for (bool quePhase : {false, true}) {
+    if (quePhase) {
+      ASSERT_TRUE(backend.runUntil([&] { return mj().bQuePhase != 0; }, 60000));
+    }
+    mj().Redraw();
+    SCOPED_TRACE(quePhase ? "the void choice" : "the deal");
+    pressTiles();
+    EXPECT_EQ(me.nSelect, -1);
+    EXPECT_EQ(me.nOutCount, 0);
+    EXPECT_EQ(me.bPlayed, 0);
+    EXPECT_FALSE(mj().buttons->GetButton(BTN_ITEM)->bEnabled);
+    ClickButton(mj().buttons->GetButton(BTN_ITEM));
+    EXPECT_EQ(nCurrentScene, SCENE_TABLE);
+  }
+  ASSERT_EQ(mj().bQuePhase, 1);
+  EXPECT_EQ(me.nMjCount + me.bGot, 14);
+
+  // The void chosen, the human discards a tile it may play, and the hand goes on.
+  ClickButton(mj().buttons->GetButton(BTN_QUE_WAN + 1));
+  ASSERT_TRUE(backend.runUntil([&] { return mj().CanHumanDiscard() != 0; }, 60000));
+  int pos = 0;
+  while (pos < 14 && !me.bCanSelect[pos]) ++pos;
+  ASSERT_LT(pos, 14) << "no tile may be played";
+  backend.mouseMove(tileX(pos), kTileY);
+  Click(tileX(pos), kTileY);
+  EXPECT_EQ(mj().nDiscarder, 0);
+  EXPECT_EQ(me.nMjCount + me.bGot, 13);
 }
 
 }  // namespace
