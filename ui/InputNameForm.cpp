@@ -20,6 +20,7 @@ const char* const kAvatarKey[4] = {"SPlayer", "EPlayer", "NPlayer", "WPlayer"};
 const int kFaceX[7] = {90, 179, 268, 357, 446, 535, 625};
 constexpr int kFaceY = 485;
 constexpr int kNameLimit = 20;
+constexpr int kRandomCharacters = 12;  // a seat SET.ini leaves open draws among the first twelve
 
 // Each seat's portrait: its cell size and where it stands on the screen.
 struct Portrait {
@@ -113,11 +114,25 @@ void CInputNameDlg::Show() {
   pRule[RULE_258]->bChecked = CHu::Get258();
   pRule[RULE_19]->bChecked = CHu::Get19();
 
-  pf::srandFromTime();
-  for (int32_t& c : nSeatCharacter) c = pf::rand() % 12;
+  // The player's own choices in SET.ini stand, even two alike; every other seat draws a character
+  // no seat has yet, so no two at the table share a face and a name.
+  bool chosen[4];
   for (int seat = 0; seat < 4; ++seat) {
     int v = pf::Profile::getInt(SetIni(), "Avatar", kAvatarKey[seat], -1);
-    if (ValidCharacter(v)) nSeatCharacter[seat] = v;
+    chosen[seat] = ValidCharacter(v);
+    nSeatCharacter[seat] = chosen[seat] ? v : -1;
+  }
+  pf::srandFromTime();
+  for (int seat = 0; seat < 4; ++seat) {
+    if (chosen[seat]) continue;
+    auto taken = [&](int c) {
+      for (int other : nSeatCharacter)
+        if (other == c) return true;
+      return false;
+    };
+    int c = pf::rand() % kRandomCharacters;
+    while (taken(c)) c = pf::rand() % kRandomCharacters;
+    nSeatCharacter[seat] = c;
   }
   nEditSeat = 0;
   NameFromCharacter(nSeatCharacter[0]);

@@ -37,6 +37,39 @@ TEST_F(NameTest, StoredCharactersAndTheArrows) {
   EXPECT_EQ(mj().player[2].bSex, 0);
 }
 
+// Seats that SET.ini leaves open draw characters no other seat holds, a new draw each second;
+// the player's own choices stand, even two alike.
+TEST_F(NameTest, NoTwoSeatsDrawTheSameCharacter) {
+  struct Case {
+    const char* ini;
+    int stored[4];  // -1: drawn
+  };
+  const Case cases[] = {
+      {"", {-1, -1, -1, -1}},
+      {"[Avatar]\r\nSPlayer=3\r\nEPlayer=3\r\n", {3, 3, -1, -1}},
+      {"[Avatar]\r\nNPlayer=17\r\nWPlayer=-1\r\nEPlayer=11\r\n", {-1, 11, 17, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    dir.write("SET.ini", c.ini);
+    for (int round = 0; round < 20; ++round) {
+      backend.runFor(1000);
+      dlg().Show();
+      const int32_t* seat = dlg().nSeatCharacter;
+      for (int s = 0; s < 4; ++s) {
+        if (c.stored[s] >= 0) {
+          EXPECT_EQ(seat[s], c.stored[s]) << "seat " << s;
+          continue;
+        }
+        EXPECT_GE(seat[s], 0) << "seat " << s;
+        EXPECT_LT(seat[s], 12) << "seat " << s;
+        for (int other = 0; other < 4; ++other)
+          EXPECT_TRUE(other == s || seat[other] != seat[s]) << "seats " << s << " and " << other;
+      }
+    }
+  }
+}
+
 TEST_F(NameTest, FaceStripScrollsBetweenZeroAndEleven) {
   dlg().Show();
   dlg().nFirstFace = 0;
