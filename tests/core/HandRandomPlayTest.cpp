@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "support/HandGame.h"
 
 namespace {
 
+using mjtest::FromEnv;
 using mjtest::HandGame;
 using mjtest::PolicyRandom;
-
-// A whole number from the environment, or the default when it is unset or not a number.
-uint64_t FromEnv(const char* name, uint64_t fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  char* end = nullptr;
-  unsigned long long n = std::strtoull(v, &end, 10);
-  return *end == '\0' ? n : fallback;
-}
 
 TEST(HandRandomPlay, ThousandsOfHandsKeepTilesCoinsAndWins) {
   const int limit = static_cast<int>(FromEnv("MJ_RANDOM_HANDS", 2000));

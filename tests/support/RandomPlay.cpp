@@ -1,12 +1,21 @@
 #include "RandomPlay.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "HeadlessGame.h"
 #include "ui/BitForm.h"
 
 namespace mjtest {
+
+uint64_t FromEnv(const char* name, uint64_t fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  unsigned long long n = std::strtoull(v, &end, 10);
+  return *end == '\0' ? n : fallback;
+}
 
 bool PlaySeat0(CMj& mj, PolicyRandom& rnd) {
   if (mj.nHandState != 1) return false;
@@ -169,11 +178,29 @@ bool PlaySeat0Ai(CMj& mj) {
   return false;
 }
 
+void Invariants::Adopt(CMj& mj) {
+  NewHand();
+  for (int s = 0; s < 4; s++) {
+    const CMjPlayer& p = mj.player[s];
+    wasHu_[s] = p.bHu;
+    huTile_[s] = p.mjHu;
+    if (!p.bHu || !IsValidMj(p.mjHu) || p.nPaySeat < 0 || p.nPaySeat > 3 || p.nPaySeat == s) continue;
+    // Each later winner on the same discard holds the same tile again.
+    for (int t = 0; t < s; t++) {
+      const CMjPlayer& q = mj.player[t];
+      if (q.bHu && q.nPaySeat == p.nPaySeat && q.mjHu == p.mjHu) {
+        shared_[p.mjHu.suit][p.mjHu.rank]++;
+        break;
+      }
+    }
+  }
+}
+
 std::string Invariants::Check(CMj& mj) {
   std::string err;
   int64_t coins = 0;
   for (int s = 0; s < 4; s++) coins += mj.GetPlayer(s)->nCoins;
-  if (coins != 40000) err += "coins sum to " + std::to_string(coins) + "; ";
+  if (coins != coinTotal_) err += "coins sum to " + std::to_string(coins) + "; ";
   if (mj.nHandState == 0) return err;
 
   // Wins: a seat wins once. New wins on another's tile are grouped by the discard they took (its

@@ -11,6 +11,10 @@ namespace mjtest {
 
 class HeadlessGame;
 
+// A whole number from the environment, or the default when it is unset or not a number: how long
+// a soak runs, and from which seed.
+uint64_t FromEnv(const char* name, uint64_t fallback);
+
 // A generator of the test's own, so that the policy does not disturb the game's.
 struct PolicyRandom {
   uint64_t state;
@@ -51,6 +55,14 @@ class Invariants {
   // For a test that rearranges the wall: coins and wins are still checked.
   void SkipTileCount() { skipTiles_ = true; }
 
+  // What the four seats' coins must add up to: a game starts with 40000, and an item bought
+  // takes its price off the table.
+  void ExpectCoins(int64_t total) { coinTotal_ = total; }
+
+  // Takes the hand as it stands (a game just loaded): its wins are old ones, and the tiles that
+  // several seats won on one discard count once.
+  void Adopt(CMj& mj);
+
   // Empty when everything holds; otherwise what broke.
   std::string Check(CMj& mj);
 
@@ -61,6 +73,7 @@ class Invariants {
   int pendingFrom_ = -1;
   tagMj pendingTile_{0, 0};
   bool skipTiles_ = false;
+  int64_t coinTotal_ = 40000;
   int shared_[3][10] = {};
 };
 
