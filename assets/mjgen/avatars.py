@@ -273,28 +273,15 @@ def act_strip(idx, folder):
     return keyed(out)
 
 
-PORTRAIT_CELLS = {"me": (267, 317), "right": (171, 294), "up": (175, 228), "left": (159, 292)}
-
-
-def portrait(idx, w, h):
-    name, sex = CHARACTERS[idx]
+def portrait_picture(idx, w, h):
+    """A character for the name screen's cards, on the backdrop its face button has."""
+    sex = CHARACTERS[idx][1]
     top = (250, 226, 196) if sex == 0 else (206, 226, 246)
     img = vgradient(w * SS, h * SS, top, (120, 80, 60)).convert("RGBA")
     d = ImageDraw.Draw(img)
-    d.rectangle((0, 0, w * SS - 1, h * SS - 1), outline=(120, 70, 30), width=3 * SS)
-    r = min(w * 0.26, h * 0.2) * SS
-    draw_figure(d, img, idx, w * SS / 2, h * SS - 30 * SS, r, "rest", 0)
-    d.rectangle((0, h * SS - 28 * SS, w * SS, h * SS), fill=(90, 40, 20))
-    draw_text_centered(d, w * SS / 2, h * SS - 14 * SS, name, font(UKAI, 20 * SS), (255, 230, 160))
+    r = min(w * 0.26, h * 0.21) * SS
+    draw_figure(d, img, idx, w * SS / 2, h * SS + r * 0.3, r, "rest", 0)
     return img.resize((w, h), Image.LANCZOS).convert("RGB")
-
-
-def portrait_atlas(kind):
-    w, h = PORTRAIT_CELLS[kind]
-    atlas = Image.new("RGB", (w * 6, h * 3))
-    for idx in range(18):
-        atlas.paste(portrait(idx, w, h), ((idx % 6) * w, (idx // 6) * h))
-    return atlas
 
 
 def face_button(idx):
@@ -331,6 +318,4 @@ def jobs():
             J.append(("Graphic\\Avatar\\%d\\%s\\role.bmp" % (n, folder), (lambda i=n - 1, f=folder: role_strip(i, f))))
             J.append(("Graphic\\Avatar\\%d\\%s\\出牌.bmp" % (n, folder), (lambda i=n - 1, f=folder: act_strip(i, f))))
         J.append(("Graphic\\InputName\\face%d.bmp" % n, (lambda i=n - 1: face_button(i))))
-    for kind in ("me", "right", "up", "left"):
-        J.append(("Graphic\\InputName\\%s.jpg" % kind, (lambda k=kind: portrait_atlas(k))))
     return J

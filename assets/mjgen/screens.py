@@ -1,5 +1,6 @@
 """The program-drawn screens: title menu, save slots, the dialogs, the name and opponent choice,
 settings, score sheet and item window, with their painted labels."""
+import functools
 import math
 import random
 
@@ -137,23 +138,50 @@ def size_only(img):
     return keyed(img)
 
 
+# The name screen. Each seat's portrait cell (x, y, w, h) is drawn opaque over the background, except
+# the seat being edited, which is blended over it: so a cell repeats the background wherever it
+# should look the same either way, and only its picture and name differ.
 PORTRAITS = ((172, 155, 267, 317), (620, 171, 171, 294), (442, 112, 175, 228), (11, 173, 159, 292))
+SEAT_KINDS = ("me", "right", "up", "left")
+SEAT_LABELS = ("你", "下家", "对家", "上家")
 SEAT_COLOURS = ((236, 196, 92), (110, 176, 255), (120, 214, 130), (250, 140, 96))
 ARROWS = (None, (363, 437, 175), (217, 291, 148), (78, 152, 175))  # each opponent's pair: x down, x up, y
-ARROW_W = 26
+ARROW_W, ARROW_H = 26, 30
+# Each seat's card (x0, y0, x1, y1, exclusive) inside its cell: clear of every pair of arrows (the
+# top of your cell and of 上家's, the left of 对家's, are the arrows' strip) and of the name panel,
+# which hides the bottom of 下家's cell.
+CARDS = ((175, 211, 436, 470), (622, 173, 789, 423), (468, 114, 615, 338), (13, 211, 168, 463))
+CARD_RING = 4
+PLATE_H = 26
 PLATE_INK = (50, 20, 10)
+WELL = (46, 20, 10)
+NAME_SIZE = 18
 
 
-def _seat_text(d, cx, cy, text, size):
-    draw_text_centered(d, cx * SS, cy * SS, text, font(UKAI, size * SS), PLATE_INK)
+def _shade(c, k):
+    return tuple(int(v * k) for v in c)
 
 
-def _pair_centre(seat):
-    down_x, up_x, _ = ARROWS[seat]
-    return (down_x + up_x + ARROW_W) / 2
+def _card_parts(seat):
+    """The card's picture window and its plate, both (x0, y0, x1, y1) exclusive."""
+    x0, y0, x1, y1 = CARDS[seat]
+    r = CARD_RING
+    plate = (x0 + r, y1 - r - PLATE_H, x1 - r, y1 - r)
+    window = (x0 + r, y0 + r, x1 - r, plate[1] - 2)
+    return window, plate
 
 
-def name_background():
+def _label_width(seat):
+    return len(SEAT_LABELS[seat]) * NAME_SIZE + 8
+
+
+def _box(d, rect, radius, **kw):
+    x0, y0, x1, y1 = rect
+    d.rounded_rectangle((x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1), radius * SS, **kw)
+
+
+@functools.lru_cache(maxsize=None)
+def name_chrome():
     img = vgradient(800, 600, (96, 40, 24), (40, 18, 10))
     d = ImageDraw.Draw(img)
     draw_text_centered(d, 258, 34, "选择你的名字和对手", font(UKAI, 30), (255, 220, 130))
@@ -168,49 +196,64 @@ def name_background():
         d.text((x - (b[2] - b[0]) - b[0] - 2, y + 10 - (b[3] - b[1]) / 2 - b[1]), t, font=f, fill=(255, 236, 190))
     d.rounded_rectangle((20, 477, 780, 580), 12, fill=(60, 24, 12), outline=GOLD, width=2)
 
-    # The portraits are drawn over this picture, so only what lies outside their rectangles shows.
-    # Each seat has a colour: a ring round its portrait and one solid plate, named once, that its
-    # pair of arrows hangs from. The arrows of 对家 and 下家 stand over your own portrait, so their
-    # plates reach out to their portraits: 对家's as an arm onto its portrait's top, 下家's as a
-    # cable down the gap beside 对家 and across under it.
+    # Every seat wears its colour twice: on its card, whose plate names the seat and the character,
+    # and on the bar that holds its pair of arrows, named again between them. The arrows of 对家 and
+    # 下家 stand above your card, so the bar's name is what ties them to their cards.
     layer, g = canvas(800, 600)
-
-    def box(x0, y0, x1, y1, col, r=0):  # inclusive real pixels
-        if r:
-            g.rounded_rectangle((x0 * SS, y0 * SS, (x1 + 1) * SS - 1, (y1 + 1) * SS - 1), r * SS, fill=col)
-        else:
-            g.rectangle((x0 * SS, y0 * SS, (x1 + 1) * SS - 1, (y1 + 1) * SS - 1), fill=col)
-
-    gold, blue, green, orange = SEAT_COLOURS
-    for seat in (3, 0, 2, 1):  # later rings win the narrow gaps between portraits
-        x, y, w, h = PORTRAITS[seat]
-        # a ring, not a fill: the seat being edited is blended over what lies under it
-        g.rectangle(((x - 3) * SS, (y - 3) * SS, (x + w + 3) * SS - 1, (y + h + 3) * SS - 1),
-                    outline=SEAT_COLOURS[seat], width=3 * SS)
-    # 你: a tab on your portrait's top-left corner
-    box(169, 116, 202, 154, gold, 6)
-    box(169, 140, 202, 154, gold)
-    _seat_text(g, 186, 133, "你", 24)
-    # 上家: a header along the top of its portrait; the arrows hang just under it
-    box(8, 143, 172, 172, orange, 6)
-    box(8, 160, 172, 172, orange)
-    _seat_text(g, _pair_centre(3), 158, "上家", 20)
-    # 对家: a plate over its arrows, with an arm that lands on its portrait's top
-    box(205, 90, 330, 154, green, 8)
-    box(205, 90, 505, 111, green, 8)
-    box(442, 100, 505, 111, green)
-    _seat_text(g, _pair_centre(2), 127, "对家", 22)
-    # 下家: a plate over its arrows; the cable runs down the gap and ends in a point at its portrait
-    box(348, 116, 441, 154, blue, 8)
-    box(420, 116, 441, 154, blue)
-    box(439, 116, 441, 360, blue)
-    box(439, 344, 454, 394, blue, 8)  # where it comes out from under 对家 and turns
-    box(439, 344, 454, 360, blue)
-    box(439, 374, 592, 394, blue)
-    g.polygon([(586 * SS, 356 * SS), (620 * SS, 384 * SS), (586 * SS, 412 * SS)], fill=blue)
-    _seat_text(g, 394, 135, "下家", 22)
+    for seat in range(4):
+        col = SEAT_COLOURS[seat]
+        window, plate = _card_parts(seat)
+        _box(g, CARDS[seat], 8, fill=col, outline=_shade(col, 0.55), width=SS)
+        _box(g, window, 4, fill=WELL)
+        # the label keeps its place, whatever the length of the name after it
+        lx = plate[0] + 4 + _label_width(seat) / 2
+        draw_text_centered(g, lx * SS, (plate[1] + plate[3]) / 2 * SS, SEAT_LABELS[seat],
+                           font(UKAI, NAME_SIZE * SS), PLATE_INK, stroke=SS // 2, stroke_fill=PLATE_INK)
+        sx, sy = plate[0] + 4 + _label_width(seat) + 2, (plate[1] + plate[3]) / 2
+        g.ellipse(((sx - 1.6) * SS, (sy - 1.6) * SS, (sx + 1.6) * SS, (sy + 1.6) * SS), fill=PLATE_INK)
+        if ARROWS[seat]:
+            down_x, up_x, y = ARROWS[seat]
+            _box(g, (down_x - 3, y - 3, up_x + ARROW_W + 3, y + ARROW_H + 3), (ARROW_H + 6) // 2, fill=col,
+                 outline=_shade(col, 0.55), width=SS)
+            draw_text_centered(g, (down_x + up_x + ARROW_W) / 2 * SS, (y + ARROW_H / 2) * SS, SEAT_LABELS[seat],
+                               font(UKAI, NAME_SIZE * SS), PLATE_INK, stroke=SS // 2, stroke_fill=PLATE_INK)
     img.alpha_composite(down(layer))
-    return img.convert("RGB")
+    return img
+
+
+def name_background():
+    return name_chrome().convert("RGB")
+
+
+def name_portrait(idx, seat):
+    """One cell of a seat's atlas: the background under the cell, the character's picture in the
+    card's window and its name on the plate after the seat's label."""
+    x, y, w, h = PORTRAITS[seat]
+    cell = name_chrome().crop((x, y, x + w, y + h))
+    window, plate = _card_parts(seat)
+    ww, wh = window[2] - window[0], window[3] - window[1]
+    mask, m = canvas(ww, wh)
+    m.rounded_rectangle((0, 0, ww * SS - 1, wh * SS - 1), 4 * SS, fill=(255, 255, 255, 255))
+    cell.paste(avatars.portrait_picture(idx, ww, wh), (window[0] - x, window[1] - y), down(mask).getchannel("A"))
+    left = plate[0] + 4 + _label_width(seat) + 5
+    pw, ph = plate[2] - 4 - left, plate[3] - plate[1]
+    text, t = canvas(pw, ph)
+    name = avatars.CHARACTERS[idx][0]
+    f = fit_font(t, name, UKAI, pw * SS, ph * SS, NAME_SIZE * SS)
+    b = t.textbbox((0, 0), name, font=f, stroke_width=SS // 2)
+    t.text((2 * SS - b[0], (ph * SS - (b[3] - b[1])) / 2 - b[1]), name, font=f, fill=PLATE_INK, stroke_width=SS // 2,
+           stroke_fill=PLATE_INK)
+    cell.alpha_composite(down(text), (left - x, plate[1] - y))
+    return cell.convert("RGB")
+
+
+def name_portrait_atlas(kind):
+    seat = SEAT_KINDS.index(kind)
+    _, _, w, h = PORTRAITS[seat]
+    atlas = Image.new("RGB", (w * 6, h * 3))
+    for idx in range(18):
+        atlas.paste(name_portrait(idx, seat), ((idx % 6) * w, (idx // 6) * h))
+    return atlas
 
 
 def name_input_frame():
@@ -343,6 +386,8 @@ def jobs():
     J.append(("Graphic\\ShowMessage\\background.bmp", lambda: size_only(dialog_png(260, 114, "提示", []))))
     J.append(("Graphic\\ShowMessage\\queding.bmp", lambda: W.strip(96, 28, "确定", "red")))
     J.append(("graphic\\InputName\\background.jpg", name_background))
+    for kind in SEAT_KINDS:
+        J.append(("Graphic\\InputName\\%s.jpg" % kind, (lambda k=kind: name_portrait_atlas(k))))
     J.append(("Graphic\\InputName\\input.bmp", name_input_frame))
     J.append(("Graphic\\InputName\\Edit.bmp", lambda: W.edit_frame(96, 22)))
     J.append(("Graphic\\InputName\\checkbox1.bmp", lambda: W.checkbox(20, False)))

@@ -9,7 +9,7 @@ import sys
 import unittest
 import zlib
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageFilter
 
 ROOT = None
 ICON = None
@@ -426,45 +426,162 @@ class Inventory(unittest.TestCase):
                     shown = ImageChops.invert(key_mask(cell))
                     self.assertIsNotNone(shown.getbbox(), "%s cell %d,%d" % (path, c, r))
 
-    def test_name_screen_ties_each_pair_of_arrows_to_its_portrait(self):
-        # Portraits (x, y, w, h) are drawn opaque over the background, and the opponents' arrow
-        # pairs (down x, up x, y; 26 wide) do not all stand on their own portraits. What shows of
-        # the background right above each pair must be a colour of its own that runs, outside the
-        # portraits, to the ring of the portrait that the pair moves.
-        portraits = ((172, 155, 267, 317), (620, 171, 171, 294), (442, 112, 175, 228), (11, 173, 159, 292))
-        pairs = {1: (363, 437, 175), 2: (217, 291, 148), 3: (78, 152, 175)}
-        img = Image.open(resolve("graphic\\InputName\\background.jpg")).convert("RGB")
-        px = img.load()
 
-        def hidden(x, y):
-            return any(x0 <= x < x0 + w and y0 <= y < y0 + h for (x0, y0, w, h) in portraits)
+# ------------------------------------------------------------------ the name screen
+# The game's fixed points there: each seat's portrait cell (x, y, w, h), drawn from the atlas named
+# beside it, and each opponent's pair of arrows (x down, x up, y). The seats' colours are the look's.
+NAME_PORTRAITS = ((172, 155, 267, 317), (620, 171, 171, 294), (442, 112, 175, 228), (11, 173, 159, 292))
+NAME_ATLASES = ("me", "right", "up", "left")
+NAME_PAIRS = {1: (363, 437, 175), 2: (217, 291, 148), 3: (78, 152, 175)}
+SEAT_COLOURS = ((236, 196, 92), (110, 176, 255), (120, 214, 130), (250, 140, 96))
 
-        regions = {}
-        for seat, (down_x, up_x, y) in pairs.items():
-            cx, cy = (down_x + up_x + 26) // 2, y - 1
-            while hidden(cx, cy):
-                cy -= 1
-            seed = px[cx, cy - 3]
-            region, todo = set(), [(cx, cy - 3)]
-            while todo:
-                x, y = todo.pop()
-                if (x, y) in region or not (0 <= x < 800 and 0 <= y < 600) or hidden(x, y):
-                    continue
-                if max(abs(a - b) for a, b in zip(px[x, y], seed)) > 40:
-                    continue
-                region.add((x, y))
-                todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
-            regions[seat] = region
-            xs, ys = [p[0] for p in region], [p[1] for p in region]
-            self.assertTrue(min(xs) > 0 and max(xs) < 799 and min(ys) > 0 and max(ys) < 599,
-                            "seat %d: the colour over its arrows runs into the whole background" % seat)
-            x0, y0, w, h = portraits[seat]
-            ring = [(x, y) for (x, y) in region if x0 - 3 <= x < x0 + w + 3 and y0 - 3 <= y < y0 + h + 3]
-            self.assertTrue(ring, "seat %d: the plate over its arrows does not reach its portrait" % seat)
-        for a in pairs:
-            for b in pairs:
-                if a < b:
-                    self.assertFalse(regions[a] & regions[b], "seats %d and %d share a plate" % (a, b))
+
+def name_screen_covers():
+    """What the game draws over the portraits, as (what, x0, y0, x1, y1), exclusive."""
+    d = "Graphic\\InputName\\"
+    aw, ah = bmp_size(d + "左移动.bmp")
+    aw //= 5
+    covers = [("seat %d's arrow at x %d" % (seat, x), x, y, x + aw, y + ah)
+              for seat, (down_x, up_x, y) in NAME_PAIRS.items() for x in (down_x, up_x)]
+    covers += [("a face strip arrow", x, 510, x + aw, 510 + ah) for x in (35, 735)]
+    fw, fh = bmp_size("graphic\\inputname\\face1.bmp")
+    covers += [("a face button", x, 485, x + fw // 5, 485 + fh) for x in (90, 179, 268, 357, 446, 535, 625)]
+    cw, ch = bmp_size(d + "checkbox1.bmp")
+    covers += [("a rule box", x, y, x + cw, y + ch) for x in (590, 733) for y in (28, 55, 83)]
+    for what, name, x, y, frames in (("the name panel", "input.bmp", 447, 428, 1),
+                                     ("the OK button", "queding.bmp", 651, 427, 5),
+                                     ("the name box", "Edit.bmp", 550, 440, 1)):
+        w, h = bmp_size(d + name)
+        covers.append((what, x, y, x + w // frames, y + h))
+    return covers
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def ink(img):
+    """The plates' dark lettering as a mask."""
+    return img.convert("L").point(lambda v: 255 if v < 70 else 0)
+
+
+def count(mask):
+    return mask.histogram()[255]
+
+
+class NameScreen(unittest.TestCase):
+    """The portraits are drawn opaque over the background, except the seat being edited, which is
+    blended over it; so each cell must repeat the background wherever it is not the character."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.background = Image.open(resolve("graphic\\InputName\\background.jpg")).convert("RGB")
+        cls.cells, cls.parts = {}, {}
+        for seat, kind in enumerate(NAME_ATLASES):
+            atlas = Image.open(resolve("Graphic\\InputName\\%s.jpg" % kind)).convert("RGB")
+            x, y, w, h = NAME_PORTRAITS[seat]
+            under = cls.background.crop((x, y, x + w, y + h)).filter(ImageFilter.BoxBlur(1))
+            for c in range(18):
+                cell = atlas.crop((w * (c % 6), h * (c // 6), w * (c % 6 + 1), h * (c // 6 + 1)))
+                cls.cells[seat, c] = cell
+                # what the character adds: past the JPEG noise, which a 3x3 mean keeps under 20
+                diff = ImageChops.difference(cell.filter(ImageFilter.BoxBlur(1)), under)
+                r, g, b = diff.split()
+                most = ImageChops.lighter(ImageChops.lighter(r, g), b)
+                cls.parts[seat, c] = most.point(lambda v: 255 if v > 40 else 0)
+
+    def plate(self, seat):
+        """The longest band of rows of the seat's cell that its colour crosses from side to side in
+        the background, as (x0, y0, x1, y1) on the screen."""
+        x, y, w, h = NAME_PORTRAITS[seat]
+        px = self.background.load()
+        col = SEAT_COLOURS[seat]
+        rows = {}
+        for j in range(y, y + h):
+            xs = [i for i in range(x, x + w) if max(abs(a - b) for a, b in zip(px[i, j], col)) <= 40]
+            if len(xs) >= w * 0.55:
+                rows[j] = (min(xs), max(xs) + 1)
+        runs = [[]]
+        for j in sorted(rows):
+            if runs[-1] and runs[-1][-1] != j - 1:
+                runs.append([])
+            runs[-1].append(j)
+        best = max(runs, key=len)
+        self.assertGreaterEqual(len(best), 18, "seat %d: no plate of its colour" % seat)
+        return (max(rows[j][0] for j in best), best[0], min(rows[j][1] for j in best), best[-1] + 1)
+
+    def test_each_portrait_adds_only_what_nothing_covers(self):
+        # and so its control strips and frame look the same whether the seat is edited or not
+        covers = name_screen_covers()
+        for seat in range(4):
+            x, y, w, h = NAME_PORTRAITS[seat]
+            others = [("seat %d's portrait" % o, p[0], p[1], p[0] + p[2], p[1] + p[3])
+                      for o, p in enumerate(NAME_PORTRAITS) if o != seat]
+            for c in range(18):
+                box = self.parts[seat, c].getbbox()
+                self.assertIsNotNone(box, "seat %d character %d" % (seat, c))
+                self.assertGreater((box[2] - box[0]) * (box[3] - box[1]), w * h * 0.6,
+                                   "seat %d character %d: the picture fills most of its cell" % (seat, c))
+                box = (box[0] + x, box[1] + y, box[2] + x, box[3] + y)
+                for what, *rect in covers + others:
+                    self.assertFalse(overlaps(box, rect),
+                                     "seat %d character %d at %s: under %s" % (seat, c, box, what))
+
+    def test_each_seat_and_character_are_named_on_a_plate_that_nothing_covers(self):
+        covers = name_screen_covers()
+        for seat in range(4):
+            plate = self.plate(seat)
+            x, y, w, h = NAME_PORTRAITS[seat]
+            self.assertTrue(x <= plate[0] and plate[2] <= x + w and y <= plate[1] and plate[3] <= y + h,
+                            "seat %d: the plate %s lies on its portrait" % (seat, plate))
+            others = [("seat %d's portrait" % o, p[0], p[1], p[0] + p[2], p[1] + p[3])
+                      for o, p in enumerate(NAME_PORTRAITS) if o != seat]
+            for what, *rect in covers + others:
+                self.assertFalse(overlaps(plate, rect), "seat %d: the plate %s is under %s" % (seat, plate, what))
+            # the seat's label is in the background, the character's name in each cell
+            self.assertGreater(count(ink(self.background.crop(plate))), 40, "seat %d: no label on the plate" % seat)
+            inside = (plate[0] - x, plate[1] - y, plate[2] - x, plate[3] - y)
+            names = set()
+            for c in range(18):
+                self.assertGreater(count(self.parts[seat, c].crop(inside)), 40,
+                                   "seat %d character %d: no name" % (seat, c))
+                names.add(ink(self.cells[seat, c].crop(inside)).tobytes())
+            self.assertEqual(len(names), 18, "seat %d: each character's own name" % seat)
+
+    def test_each_pair_of_arrows_carries_its_seats_colour_and_label(self):
+        # between the arrows: the colour of the seat's plate, not another's, and the label it bears
+        aw, ah = bmp_size("Graphic\\InputName\\左移动.bmp")
+        aw //= 5
+        plates = {seat: self.plate(seat) for seat in range(4)}
+
+        def colour(box):
+            px = [p for p in self.background.crop(box).getdata() if luminance(p) > 0.15]
+            return tuple(sorted(p[i] for p in px)[len(px) // 2] for i in range(3))
+
+        def label(box):
+            m = ink(self.background.crop(box))
+            return m.crop(m.getbbox())
+
+        def likeness(a, b):  # the best overlap of two masks aligned by their top-left corners, give or take 2
+            a, best = a.convert("1"), 0
+            for dx in range(-2, 3):
+                for dy in range(-2, 3):
+                    c = b.crop((dx, dy, dx + a.width, dy + a.height)).convert("1")
+                    both = count(ImageChops.logical_and(a, c).convert("L"))
+                    best = max(best, both / max(1, count(ImageChops.logical_or(a, c).convert("L"))))
+            return best
+
+        for seat, (down_x, up_x, y) in NAME_PAIRS.items():
+            gap = (down_x + aw, y, up_x, y + ah)
+            got = colour(gap)
+            near = {s: sum(abs(a - b) for a, b in zip(got, colour(plates[s]))) for s in range(4)}
+            self.assertEqual(min(near, key=near.get), seat, "seat %d: %s between its arrows, %s" % (seat, got, near))
+            self.assertLessEqual(near[seat], 30, "seat %d: %s between its arrows" % (seat, got))
+            between = label(gap)
+            alike = {s: likeness(between, label(plates[s])) for s in NAME_PAIRS}
+            self.assertEqual(max(alike, key=alike.get), seat,
+                             "seat %d: the label between its arrows, %s" % (seat, alike))
+            self.assertGreater(alike[seat], 0.8, "seat %d" % seat)
 
 
 # ------------------------------------------------------------------ caption contrast

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display: the window's title, size and place, a second copy,
-# closing the window, the clean-up of stale temporary files, a missing, damaged or oversized
-# resource library, a missing or damaged picture, a desktop only 800 pixels wide, and switching to
-# full screen on a desktop that no window manager runs.
+# the way to a new game's name screen, closing the window, the clean-up of stale temporary files, a
+# missing, damaged or oversized resource library, a missing or damaged picture, a desktop only 800
+# pixels wide, and switching to full screen on a desktop that no window manager runs.
 # Usage: ProgramTest.sh <mahjong executable> <artefact folder> <LSan suppressions>
 set -euo pipefail
 exe=$1
@@ -45,7 +45,25 @@ wait_exit "$second" 30
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 [ "$(geometry "$win")" = "112,84 800x600" ] || fail "the first window moved"
 
-# 3. Closing the window deletes the game object, which writes SET.ini; the exit code is 0.
+# 3. A new game in the first save slot opens the name screen, kept as it first shows (your portrait
+#    being edited) and with 下家's portrait clicked. Closing the window there deletes the game
+#    object, which writes SET.ini; the exit code is 0.
+settled_menu "$win" "$work/menu.png" >/dev/null || fail "the title menu did not settle"
+click_frame "$win" 696 410  # start
+click_frame "$win" 516 249  # a new game in slot 1
+# A loaded machine may show the screen late: up to ten seconds.
+shot="$artifacts/mahjong-name-screen.png"
+named=""
+for _ in $(seq 20); do
+  import -window root "$shot"
+  frame_of "$shot" "$win" "$work/name-frame.png"
+  same_picture "$work/name-frame.png" "$progdir/Graphic/InputName/background.jpg" 480x100+20+10 &&
+    { named=1; break; }
+  sleep 0.5
+done
+[ -n "$named" ] || fail "a new game did not open the name screen"
+click_frame "$win" 700 300  # 下家's portrait
+import -window root "$artifacts/mahjong-name-screen-right.png"
 close_window "$win"
 wait_exit "$first" 60
 [ "$rc" = "0" ] || fail "closing ended with $rc"
