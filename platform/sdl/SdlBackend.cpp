@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#endif
 
 #include <sys/resource.h>
 
@@ -22,53 +25,82 @@ namespace pf::sdl {
 
 namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
-// The few Xlib calls the backend makes itself, taken from the library SDL itself loaded (kept: SDL
-// holds it for the whole run anyway).
+// The few Xlib calls the backend makes itself, taken from the library SDL itself loaded.
 struct XCalls {
   using GetGeometry = int (*)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  using MoveWindow = int (*)(::Display*, ::Window, int, int);
   using MoveResizeWindow = int (*)(::Display*, ::Window, int, int, unsigned, unsigned);
   using RaiseWindow = int (*)(::Display*, ::Window);
   using Sync = int (*)(::Display*, int);
+  using Flush = int (*)(::Display*);
   using InternAtom = ::Atom (*)(::Display*, const char*, int);
   using GetSelectionOwner = ::Window (*)(::Display*, ::Atom);
   using GetWindowProperty = int (*)(::Display*, ::Window, ::Atom, long, long, int, ::Atom, ::Atom*,
                                     int*, unsigned long*, unsigned long*, unsigned char**);
+  using AllocSizeHints = XSizeHints* (*)();
+  using GetWMNormalHints = int (*)(::Display*, ::Window, XSizeHints*, long*);
+  using SetWMNormalHints = void (*)(::Display*, ::Window, XSizeHints*);
   using Free = int (*)(void*);
   using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
   GetGeometry getGeometry = nullptr;
+  MoveWindow moveWindow = nullptr;
   MoveResizeWindow moveResizeWindow = nullptr;
   RaiseWindow raiseWindow = nullptr;
   Sync sync = nullptr;
+  Flush flush = nullptr;
   InternAtom internAtom = nullptr;
   GetSelectionOwner getSelectionOwner = nullptr;
   GetWindowProperty getWindowProperty = nullptr;
+  AllocSizeHints allocSizeHints = nullptr;
+  GetWMNormalHints getWMNormalHints = nullptr;
+  SetWMNormalHints setWMNormalHints = nullptr;
   Free free = nullptr;
   SetErrorHandler setErrorHandler = nullptr;
   bool complete = false;
 };
+
+// libX11, opened once and looked up once: first for the error filter, before SDL's video starts,
+// then for the calls on the game's window. Kept for the run once SDL is on X (SDL holds it anyway);
+// let go when SDL started on another driver.
+namespace xlib {
+void* handle = nullptr;
+XCalls calls;
+
+// True when the library is open; calls.complete says whether it has every call.
+bool open() {
+  if (handle) return true;
+  handle = SDL_LoadObject("libX11.so.6");
+  if (!handle) return false;
+  XCalls& c = calls;
+  auto load = [](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(handle, name));
+    return fn != nullptr;
+  };
+  // The error filter's call first: it is all the filter needs.
+  c.complete =
+      load(c.setErrorHandler, "XSetErrorHandler") && load(c.getGeometry, "XGetGeometry") &&
+      load(c.moveWindow, "XMoveWindow") && load(c.moveResizeWindow, "XMoveResizeWindow") &&
+      load(c.raiseWindow, "XRaiseWindow") && load(c.sync, "XSync") && load(c.flush, "XFlush") &&
+      load(c.internAtom, "XInternAtom") && load(c.getSelectionOwner, "XGetSelectionOwner") &&
+      load(c.getWindowProperty, "XGetWindowProperty") &&
+      load(c.allocSizeHints, "XAllocSizeHints") && load(c.getWMNormalHints, "XGetWMNormalHints") &&
+      load(c.setWMNormalHints, "XSetWMNormalHints") && load(c.free, "XFree");
+  return true;
+}
+
+void close() {
+  if (handle) SDL_UnloadObject(handle);
+  handle = nullptr;
+  calls = XCalls{};
+}
+}  // namespace xlib
 
 // The calls, or null unless SDL runs on X and the library has every one of them. Nothing is
 // loaded on another video driver.
 const XCalls* xCalls() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
-  static const XCalls calls = [] {
-    XCalls c;
-    void* lib = SDL_LoadObject("libX11.so.6");
-    if (!lib) return c;
-    auto load = [lib](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
-      return fn != nullptr;
-    };
-    c.complete =
-        load(c.getGeometry, "XGetGeometry") && load(c.moveResizeWindow, "XMoveResizeWindow") &&
-        load(c.raiseWindow, "XRaiseWindow") && load(c.sync, "XSync") &&
-        load(c.internAtom, "XInternAtom") && load(c.getSelectionOwner, "XGetSelectionOwner") &&
-        load(c.getWindowProperty, "XGetWindowProperty") && load(c.free, "XFree") &&
-        load(c.setErrorHandler, "XSetErrorHandler");
-    return c;
-  }();
-  return calls.complete ? &calls : nullptr;
+  return xlib::open() && xlib::calls.complete ? &xlib::calls : nullptr;
 }
 
 // The Xlib calls and the window's X handles; null for no window or another video system.
@@ -108,12 +140,11 @@ int ignoreXError(::Display*, XErrorEvent*) { return 0; }
 namespace wakeup {
 constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
 constexpr int kWindows = 8;
-std::atomic<unsigned long> windows[kWindows];  // the game's X windows, latest last
+// The game's last X windows: a ring, each new one in place of the oldest.
+std::atomic<unsigned long> windows[kWindows];
 std::atomic<int> made{0};
 XErrorHandler previous = nullptr;
-void* lib = nullptr;
-using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-SetErrorHandler setHandler = nullptr;
+bool installed = false;
 
 bool madeHere(unsigned long id) {
   if (id == None) return false;
@@ -140,26 +171,22 @@ bool mayStartOnX() {
 // Before SDL's video starts. Kept for the whole run once SDL is on X: the error can come as late
 // as SDL's own exit.
 void install() {
-  if (lib || !mayStartOnX()) return;
-  lib = SDL_LoadObject("libX11.so.6");
-  if (lib)
-    setHandler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(lib, "XSetErrorHandler"));
-  if (!setHandler) {
-    if (lib) SDL_UnloadObject(lib);
-    lib = nullptr;
+  if (installed || !mayStartOnX()) return;
+  if (!xlib::open() || !xlib::calls.setErrorHandler) {
+    xlib::close();
     return;
   }
-  previous = setHandler(filter);
+  previous = xlib::calls.setErrorHandler(filter);
+  installed = true;
 }
 
 // After SDL's video started: nothing of X stays on another driver.
 void keepOnlyOnX() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!lib || (driver && std::strcmp(driver, "x11") == 0)) return;
-  setHandler(previous);
-  SDL_UnloadObject(lib);
-  lib = nullptr;
-  setHandler = nullptr;
+  if (!installed || (driver && std::strcmp(driver, "x11") == 0)) return;
+  xlib::calls.setErrorHandler(previous);
+  xlib::close();
+  installed = false;
   previous = nullptr;
 }
 
@@ -238,6 +265,45 @@ void coverScreenUnmanaged(SDL_Window* window) {
   x11->sync(d, False);
 #else
   (void)window;
+#endif
+}
+
+// The game places its window by its client area. A window manager takes the position asked for as
+// the frame's, and SDL takes off the frame's left and top as it last heard of them: none before the
+// window is first framed, the old ones right after its border comes or goes, so the client area
+// landed a title bar off. With static gravity the position is the client area's, whatever frame
+// the manager gives it.
+void placeByClientArea(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  const XCalls* x11 = x11Window(window, info);
+  if (!x11) return;
+  XSizeHints* hints = x11->allocSizeHints();
+  if (!hints) return;
+  // SDL's own hints (the fixed size) stay; the gravity goes with them.
+  long supplied = 0;
+  x11->getWMNormalHints(info.info.x11.display, info.info.x11.window, hints, &supplied);
+  hints->flags |= PWinGravity;
+  hints->win_gravity = StaticGravity;
+  x11->setWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
+  x11->free(hints);
+#else
+  (void)window;
+#endif
+}
+
+// Moves the client area's origin to x, y; false where the window is not on X.
+bool moveClientArea(SDL_Window* window, int x, int y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  const XCalls* x11 = x11Window(window, info);
+  if (!x11) return false;
+  x11->moveWindow(info.info.x11.display, info.info.x11.window, x, y);
+  x11->flush(info.info.x11.display);
+  return true;
+#else
+  (void)window, (void)x, (void)y;
+  return false;
 #endif
 }
 
@@ -335,8 +401,9 @@ bool SdlBackend::attach(Window& w, std::string* error) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   // The X window as the renderer left it: a GL renderer makes the window anew.
   SDL_SysWMinfo info;
-  if (wakeup::lib && x11Window(window_, info)) wakeup::noteWindow(info.info.x11.window);
+  if (wakeup::installed && x11Window(window_, info)) wakeup::noteWindow(info.info.x11.window);
 #endif
+  placeByClientArea(window_);
   if (cursor_) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor_));
   w.setHost(this);
   windowChanged(w);
@@ -370,8 +437,14 @@ void SdlBackend::screenSize(int& w, int& h) const {
 void SdlBackend::applyWindowedPlacement() {
   if (!window_ || !game_) return;
   SDL_SetWindowBordered(window_, game_->style() == WindowStyle::Captioned ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowSize(window_, game_->clientWidth(), game_->clientHeight());
-  SDL_SetWindowPosition(window_, game_->x(), game_->y());
+  // SDL's resize moves the window too, by the frame as it last heard of it: only a real change
+  // of size goes to SDL.
+  int w, h;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != game_->clientWidth() || h != game_->clientHeight())
+    SDL_SetWindowSize(window_, game_->clientWidth(), game_->clientHeight());
+  if (!moveClientArea(window_, game_->x(), game_->y()))
+    SDL_SetWindowPosition(window_, game_->x(), game_->y());
   updateDrawableSize();
 }
 
