@@ -24,16 +24,17 @@ TEST(Gbk, CutEndsOnAWholeCharacter) {
     return r;
   };
   const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  const std::string a = "a";  // a std::string first: GCC 12 at -O3 warns falsely on "a" + string
   struct Case {
     const char* what;
     std::string text, cut;
   } const cases[] = {
       {"letters", letters, letters.substr(0, 20)},
       {"double-byte only", times(zhang, 11), times(zhang, 10)},
-      {"a letter and ten double-byte: the 20th byte leads", "a" + times(zhang, 10),
-       "a" + times(zhang, 9)},
-      {"exactly 20 bytes", "a" + times(zhang, 9) + "b", "a" + times(zhang, 9) + "b"},
-      {"shorter than the limit", "a" + zhang, "a" + zhang},
+      {"a letter and ten double-byte: the 20th byte leads", a + times(zhang, 10),
+       a + times(zhang, 9)},
+      {"exactly 20 bytes", a + times(zhang, 9) + "b", a + times(zhang, 9) + "b"},
+      {"shorter than the limit", a + zhang, a + zhang},
       {"empty", "", ""},
       // A trail byte may be a letter's code.
       {"a trail byte below 0x80 at the cut", times("x", 18) + "\xBF\x41" + "y",
