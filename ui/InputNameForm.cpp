@@ -1,6 +1,8 @@
 #include "ui/InputNameForm.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/Hu.h"
@@ -116,23 +118,20 @@ void CInputNameDlg::Show() {
 
   // The player's own choices in SET.ini stand, even two alike; every other seat draws a character
   // no seat has yet, so no two at the table share a face and a name.
-  bool chosen[4];
   for (int seat = 0; seat < 4; ++seat) {
     int v = pf::Profile::getInt(SetIni(), "Avatar", kAvatarKey[seat], -1);
-    chosen[seat] = ValidCharacter(v);
-    nSeatCharacter[seat] = chosen[seat] ? v : -1;
+    nSeatCharacter[seat] = ValidCharacter(v) ? v : -1;
   }
   pf::srandFromTime();
-  for (int seat = 0; seat < 4; ++seat) {
-    if (chosen[seat]) continue;
-    auto taken = [&](int c) {
-      for (int other : nSeatCharacter)
-        if (other == c) return true;
-      return false;
-    };
-    int c = pf::rand() % kRandomCharacters;
-    while (taken(c)) c = pf::rand() % kRandomCharacters;
-    nSeatCharacter[seat] = c;
+  auto taken = [&](int32_t c) {
+    return std::find(std::begin(nSeatCharacter), std::end(nSeatCharacter), c) !=
+           std::end(nSeatCharacter);
+  };
+  for (int32_t& c : nSeatCharacter) {
+    if (c >= 0) continue;
+    int32_t drawn = pf::rand() % kRandomCharacters;
+    while (taken(drawn)) drawn = pf::rand() % kRandomCharacters;
+    c = drawn;
   }
   nEditSeat = 0;
   NameFromCharacter(nSeatCharacter[0]);

@@ -37,7 +37,8 @@ std::vector<uint64_t> Seeds() {
 
 // The timers that carry a hand on by themselves: the dice, the deal, a discard's steps, the
 // claims after it, a computer's pung, the tile flying from the wall.
-constexpr uint32_t kHandTimers[] = {TIMER_STEP, TIMER_CHECK_HU, TIMER_PENG, TIMER_DICE_SETTLED, TIMER_FLIGHT};
+constexpr uint32_t kHandTimers[] = {TIMER_STEP, TIMER_CHECK_HU, TIMER_PENG, TIMER_DICE_SETTLED,
+                                    TIMER_FLIGHT};
 
 // A hand needs far fewer of the player's moves than this, even drawing every tile itself.
 constexpr int kPolicySteps = 300;
@@ -54,6 +55,7 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
     uint8_t handState;
     int32_t items;
     uint64_t table;
+    uint64_t wall;
   };
 
   bool HandTimerRunning() {
@@ -77,11 +79,17 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
     const CMjPlayer& me = mj().player[0];
     return me.nItemExchange + me.nItemShow + me.nItemHide;
   }
-  // Changes when a hand is dealt or loaded, or the table is cleared for a new game.
-  uint64_t Table() {
+  static void Mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+  // Changes when a hand is dealt (or 换牌 puts tiles back into the wall).
+  uint64_t Wall() {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    for (uint8_t b : mj().bWall) mix(b);
+    for (uint8_t b : mj().bWall) Mix(h, b);
+    return h;
+  }
+  // Changes with every move of the table: a load from the slots shows in it.
+  uint64_t Table() {
+    uint64_t h = Wall();
+    auto mix = [&](uint64_t v) { Mix(h, v); };
     mix(static_cast<uint64_t>(mj().nDrawIndex + 1));
     for (const CMjPlayer& p : mj().player) {
       mix(static_cast<uint64_t>(p.nMjCount));
@@ -90,7 +98,7 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
     }
     return h;
   }
-  Before Now() { return Before{nCurrentScene, mj().nHandState, ItemsLeft(), Table()}; }
+  Before Now() { return Before{nCurrentScene, mj().nHandState, ItemsLeft(), Table(), Wall()}; }
 
   // ---- input, as the window delivers it
   void Note(const std::string& what) {
@@ -107,10 +115,14 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
     backend.mouseDown(p.x, p.y, true);
     backend.mouseUp(p.x, p.y, true);
   }
-  static Point Centre(const CBitButton* b) { return {b->nX + b->FrameWidth() / 2, b->nY + b->Height() / 2}; }
+  static Point Centre(const CBitButton* b) {
+    return {b->nX + b->FrameWidth() / 2, b->nY + b->Height() / 2};
+  }
   Point Anywhere() { return {static_cast<int>(rnd_.next(800)), static_cast<int>(rnd_.next(600))}; }
   CBitButton* TableButton(int i) { return mj().buttons->GetButton(i); }
-  static bool Usable(const CBitButton* b) { return b && b->bVisible && b->bEnabled && b->FrameWidth() > 0; }
+  static bool Usable(const CBitButton* b) {
+    return b && b->bVisible && b->bEnabled && b->FrameWidth() > 0;
+  }
   // The middle of hand position pos, the drawn tile at nMjCount, as the table lays the hand out.
   Point Tile(int pos) {
     const CMjPlayer& me = mj().player[0];
@@ -132,7 +144,8 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
       const CBitButton* quit = pModeForm->buttons.GetButton(MODE_QUIT);
       while (quit->HitTest(p.x, p.y)) p = Anywhere();
     }
-    Note((b ? what : "a click anywhere") + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    Note((b ? what : "a click anywhere") + " at " + std::to_string(p.x) + "," +
+         std::to_string(p.y));
     LeftClick(p);
   }
 
@@ -145,22 +158,28 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
     }
     switch (nCurrentScene) {
       case SCENE_MENU:
-        ClickOn(r < 75 ? pModeForm->buttons.GetButton(MODE_PLAY) : AnyButton(pModeForm->buttons), "a menu button");
+        ClickOn(r < 75 ? pModeForm->buttons.GetButton(MODE_PLAY) : AnyButton(pModeForm->buttons),
+                "a menu button");
         return;
       case SCENE_SLOTS: {
         const int slot = static_cast<int>(rnd_.next(5));
-        if (r < 45) ClickOn(pWelComForm->buttons.GetButton(WELCOM_NEW + slot), "新游戏 " + std::to_string(slot + 1));
-        else if (r < 85) ClickOn(pWelComForm->buttons.GetButton(WELCOM_LOAD + slot), "load " + std::to_string(slot + 1));
-        else ClickOn(r < 90 ? pWelComForm->buttons.GetButton(WELCOM_CLOSE) : nullptr, "the slots' close");
+        if (r < 45)
+          ClickOn(pWelComForm->buttons.GetButton(WELCOM_NEW + slot),
+                  "新游戏 " + std::to_string(slot + 1));
+        else if (r < 85)
+          ClickOn(pWelComForm->buttons.GetButton(WELCOM_LOAD + slot),
+                  "load " + std::to_string(slot + 1));
+        else
+          ClickOn(r < 90 ? pWelComForm->buttons.GetButton(WELCOM_CLOSE) : nullptr,
+                  "the slots' close");
         return;
       }
       case SCENE_NEW_GAME:
-        ClickOn(r < 90 ? pNewGameDlg->buttons.GetButton(r < 65 ? NEWGAME_OK : NEWGAME_CANCEL) : nullptr,
-                "the question's answer");
+        ClickOn(
+            r < 90 ? pNewGameDlg->buttons.GetButton(r < 65 ? NEWGAME_OK : NEWGAME_CANCEL) : nullptr,
+            "the question's answer");
         return;
-      case SCENE_NAME:
-        NameAct(r);
-        return;
+      case SCENE_NAME: NameAct(r); return;
       case SCENE_SCORE:
         if (r < 10) {
           Note("Space held and let go");
@@ -169,7 +188,9 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
           backend.keyUp(pf::VK_SPACE);
           return;
         }
-        ClickOn(r < 85 ? pScoreForm->buttons.GetButton(r < 70 ? SCORE_REPLAY : SCORE_EXIT) : nullptr, "a sheet button");
+        ClickOn(
+            r < 85 ? pScoreForm->buttons.GetButton(r < 70 ? SCORE_REPLAY : SCORE_EXIT) : nullptr,
+            "a sheet button");
         return;
       case SCENE_SETTINGS:
         ClickOn(r < 50 ? AnyButton(pSetForm->buttons) : nullptr, "a settings button");
@@ -177,11 +198,8 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
       case SCENE_ITEMS:
         ClickOn(r < 75 ? AnyButton(pItemForm->buttons) : nullptr, "an item");
         return;
-      case SCENE_TABLE:
-        TableAct(r);
-        return;
-      default:
-        ClickOn(nullptr, "");
+      case SCENE_TABLE: TableAct(r); return;
+      default: ClickOn(nullptr, "");
     }
   }
 
@@ -224,7 +242,6 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
                         : static_cast<int>(rnd_.next(static_cast<uint32_t>(n + 1)));
     if (r < 36) {
       Note("a left click on hand position " + std::to_string(pos));
-      Move(Tile(pos));
       LeftClick(Tile(pos));
     } else if (r < 46) {
       const Point p = r < 42 ? Tile(pos) : Anywhere();
@@ -232,7 +249,8 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
       RightClick(p);
     } else if (r < 64) {
       // The hand's own buttons mostly; the menu bar's, which end the game here, less often.
-      static const int kHand[] = {BTN_PENG, BTN_GANG, BTN_HU, BTN_GUO, BTN_EXCHANGE_OK, BTN_ITEM,
+      static const int kHand[] = {BTN_PENG,    BTN_GANG,        BTN_HU,
+                                  BTN_GUO,     BTN_EXCHANGE_OK, BTN_ITEM,
                                   BTN_QUE_WAN, BTN_QUE_WAN + 1, BTN_QUE_WAN + 2};
       static const int kBar[] = {BTN_MAINMENU, BTN_SETTINGS, BTN_LEAVE};
       std::vector<int> shown;
@@ -275,8 +293,7 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
     backend.runFor(20);  // the input itself, and what it sets going at once
     if (rnd_.next(10) < 7)
       backend.runUntil([&] { return !HandTimerRunning(); }, 20000 + rnd_.next(3000));
-    else
-      backend.runFor(10 + rnd_.next(600));
+    else backend.runFor(10 + rnd_.next(600));
   }
 
   // ---- the plain policy, and the proof that it ends the hand
@@ -295,8 +312,8 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
       what = "the menu button";
       return true;
     }
-    const int order[] = {BTN_QUE_WAN, BTN_QUE_WAN + 1, BTN_QUE_WAN + 2, BTN_HU, BTN_GANG, BTN_PENG, BTN_GUO,
-                         BTN_EXCHANGE_OK};
+    const int order[] = {BTN_QUE_WAN, BTN_QUE_WAN + 1, BTN_QUE_WAN + 2, BTN_HU,
+                         BTN_GANG,    BTN_PENG,        BTN_GUO,         BTN_EXCHANGE_OK};
     for (int b : order)
       if (Usable(TableButton(b))) {
         p = Centre(TableButton(b));
@@ -320,7 +337,8 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
     for (int k = 0; k < kPolicySteps; ++k) {
       backend.runUntil([&] { return !HandTimerRunning(); }, 120000);
       if (mj().nHandState != 1) return "";
-      if (nCurrentScene != SCENE_TABLE) return "the hand waits behind scene " + std::to_string(nCurrentScene);
+      if (nCurrentScene != SCENE_TABLE)
+        return "the hand waits behind scene " + std::to_string(nCurrentScene);
       // Past the void choice the policy needs no frame: the buttons it clicks are switched by the
       // rules, not by the frame (which shows the void buttons).
       mj().bDrawFrames = mj().bQuePhase ? 1 : 0;
@@ -331,7 +349,8 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
       LeftClick(p);
       backend.runFor(20);
     }
-    return "the hand did not end after " + std::to_string(kPolicySteps) + " plain moves, the last " + last;
+    return "the hand did not end after " + std::to_string(kPolicySteps) +
+           " plain moves, the last " + last;
   }
 
   // The policy plays on in a copy of this process; this one goes on from where it is.
@@ -345,35 +364,39 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
       close(fds[0]);
       std::string why = FinishHand();
       if (!why.empty()) why += "\n" + mjtest::Describe(mj());
-      const ssize_t written = write(fds[1], why.data(), why.size());
-      _exit(why.empty() ? 0 : (written >= 0 ? 1 : 2));
+      [[maybe_unused]] const ssize_t written = write(fds[1], why.data(), why.size());
+      _exit(why.empty() ? 0 : 1);
     }
     close(fds[1]);
     std::string why;
     char buf[4096];
-    for (ssize_t got; (got = read(fds[0], buf, sizeof(buf))) > 0;) why.append(buf, static_cast<size_t>(got));
+    for (ssize_t got; (got = read(fds[0], buf, sizeof(buf))) > 0;)
+      why.append(buf, static_cast<size_t>(got));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-    if (why.empty()) why = "the copy playing the hand on ended with status " + std::to_string(status);
+    if (why.empty())
+      why = "the copy playing the hand on ended with status " + std::to_string(status);
     return why;
   }
 
-  // A short summary of the state the policy is proved from: the same state need not be proved twice.
+  // A short summary of the state the policy is proved from: the same state need not be proved
+  // twice.
   std::string WaitingState() {
     const CMjPlayer& me = mj().player[0];
     std::string s = std::to_string(Table()) + "/" + std::to_string(mj().nCurPlayer) + "/" +
                     std::to_string(mj().bQuePhase) + std::to_string(mj().bHumanCanPlay) +
                     std::to_string(mj().nChoosePhase) + std::to_string(me.bGangChoosing) + "/";
-    for (int b = 0; b < MJ_BUTTON_COUNT; ++b) s += static_cast<char>('0' + 2 * TableButton(b)->bVisible + TableButton(b)->bEnabled);
+    for (int b = 0; b < MJ_BUTTON_COUNT; ++b)
+      s += static_cast<char>('0' + 2 * TableButton(b)->bVisible + TableButton(b)->bEnabled);
     for (int i = 0; i < 15; ++i) s += static_cast<char>('0' + me.bCanSelect[i]);
     return s;
   }
 
   std::string Fail(int step, const std::string& what) {
-    std::string out = "seed " + std::to_string(GetParam()) + ", step " + std::to_string(step) + ": " + what +
-                      "\nthe last steps:";
+    std::string out = "seed " + std::to_string(GetParam()) + ", step " + std::to_string(step) +
+                      ": " + what + "\nthe last steps:";
     for (const std::string& s : steps_) out += "\n  " + s;
     return out;
   }
@@ -388,19 +411,22 @@ class RandomInput : public ScreenTest, public ::testing::WithParamInterface<uint
       coinTotal_ = 40000;
       invariants.NewHand();
       inGame_ = true;
-    } else if (was.scene == SCENE_SLOTS && tableChanged && nCurrentScene != SCENE_NAME && nCurrentScene != SCENE_NEW_GAME) {
+    } else if (was.scene == SCENE_SLOTS && tableChanged && nCurrentScene != SCENE_NAME &&
+               nCurrentScene != SCENE_NEW_GAME) {
       // A load: the coins are those of the save.
       auto saved = saved_.find(pWelComForm->nCurrentSlot);
       if (saved != saved_.end() && saved->second != coins)
-        return "slot " + std::to_string(pWelComForm->nCurrentSlot) + " saved " + std::to_string(saved->second) +
-               " coins and loaded " + std::to_string(coins);
+        return "slot " + std::to_string(pWelComForm->nCurrentSlot) + " saved " +
+               std::to_string(saved->second) + " coins and loaded " + std::to_string(coins);
       coinTotal_ = coins;
       invariants.Adopt(mj());
       inGame_ = true;
     } else {
       // An item costs 100; its use is counted down as it is bought.
-      if (was.items > ItemsLeft() && mj().nHandState == was.handState) coinTotal_ -= 100 * (was.items - ItemsLeft());
-      if (tableChanged) invariants.Adopt(mj());
+      if (was.items > ItemsLeft() && mj().nHandState == was.handState)
+        coinTotal_ -= 100 * (was.items - ItemsLeft());
+      // A new hand: its wins start again.
+      if (Wall() != was.wall) invariants.Adopt(mj());
     }
     if (nCurrentScene == SCENE_SLOTS && (was.scene == SCENE_TABLE || was.scene == SCENE_SCORE))
       saved_[pWelComForm->nCurrentSlot] = coins;
@@ -447,9 +473,12 @@ TEST_P(RandomInput, NoStepLosesATileOrACoinOrLeavesAHandWaitingForEver) {
     if (was.scene == SCENE_SLOTS && nCurrentScene == SCENE_TABLE) ++loads_;
     if (mj().bQuePhase) ++quePhases_;
   }
-  std::printf("seed %llu: %d steps, %d games, %d hands ended, %d times left from the table, %d loads, %d steps in "
-              "the void choice, %d waiting tables played to the end\n",
-              static_cast<unsigned long long>(GetParam()), steps, games_, hands_, leaves_, loads_, quePhases_, proofs_);
+  std::printf(
+      "seed %llu: %d steps, %d games, %d hands ended, %d times left from the table, %d loads, %d "
+      "steps in "
+      "the void choice, %d waiting tables played to the end\n",
+      static_cast<unsigned long long>(GetParam()), steps, games_, hands_, leaves_, loads_,
+      quePhases_, proofs_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, ::testing::ValuesIn(Seeds()));
